@@ -504,6 +504,56 @@ std::string demuxExtension(std::uint16_t pid, DemuxMode mode) {
     return streamAbbreviation(pid);
 }
 
+std::string codingExtension(std::uint8_t codingType) {
+    switch (codingType) {
+        case 0x01:
+            return "m1v";
+        case 0x02:
+            return "m2v";
+        case 0x1B:
+            return "h264";
+        case 0x20:
+            return "mvc";
+        case 0x24:
+            return "hevc";
+        case 0xEA:
+            return "vc1";
+        case 0x03:
+        case 0x04:
+            return "mpa";
+        case 0x80:
+            return "pcm";
+        case 0x81:
+            return "ac3";
+        case 0x82:
+            return "dts";
+        case 0x83:
+            return "thd";
+        case 0x84:
+        case 0xA1:
+            return "eac3";
+        case 0x85:
+        case 0x86:
+        case 0xA2:
+            return "dtshd";
+        case 0x90:
+            return "pgs";
+        case 0x91:
+            return "igs";
+        case 0x92:
+            return "textst";
+        default:
+            return {};
+    }
+}
+
+std::string savePidExtension(std::uint16_t pid, DemuxMode mode, std::uint8_t codingType) {
+    const std::string coding = codingExtension(codingType);
+    if (coding.empty() || mode == DemuxMode::Sup || mode == DemuxMode::Menu)
+        return demuxExtension(pid, mode);
+    return mode == DemuxMode::Pes ? coding + ".pes" : coding;
+}
+
 std::string demuxFileName(std::string_view clipName, std::string_view pidCell,
                           std::string_view typeCell, std::string_view detailsCell,
                           std::string_view extension) {

@@ -48,6 +48,15 @@ std::string streamAbbreviation(std::uint16_t pid);
 // The output file's extension: the abbreviation, "PES." + abbreviation in PES
 // mode, "sup" in SUP mode, "mnu" in menu mode.
 std::string demuxExtension(std::uint16_t pid, DemuxMode mode);
+// The extension of an elementary stream by its coding type (the ProgramInfo's
+// stream_coding_type): "m2v", "h264", "hevc", "vc1", "mpa", "pcm", "ac3",
+// "dts", "thd", "eac3", "dtshd", "pgs", "igs", "textst"; empty when unknown.
+std::string codingExtension(std::uint8_t codingType);
+// The extension "Save P&ID" proposes, which says what the file holds: "sup"
+// in SUP mode and "mnu" in menu mode, the coding type's extension for an
+// elementary stream and that extension + ".pes" in PES mode; the stream
+// abbreviation (demuxExtension) when the coding type is unknown.
+std::string savePidExtension(std::uint16_t pid, DemuxMode mode, std::uint8_t codingType);
 // The output file's name: clip name + "_PID" + the ProgramInfo row's "PID",
 // "Stream type" and "Details" cells joined by "_" (there every " " becomes
 // "_", every "," is dropped and every ":" becomes "_"; "/" and "\" become

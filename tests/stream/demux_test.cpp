@@ -66,6 +66,39 @@ TEST(DemuxNames, AbbreviationsAndExtensions) {
     EXPECT_EQ(demuxExtension(kAudio, DemuxMode::Elementary), "aus");
 }
 
+// "Save P&ID" proposes an extension that says what the stream is.
+TEST(DemuxNames, SavePidExtensionsFollowTheCodingType) {
+    const struct {
+        std::uint16_t pid;
+        DemuxMode mode;
+        std::uint8_t coding;
+        const char* extension;
+    } cases[] = {
+        {0x1011, DemuxMode::Elementary, 0x1B, "h264"},
+        {0x1011, DemuxMode::Elementary, 0x24, "hevc"},
+        {0x1011, DemuxMode::Elementary, 0xEA, "vc1"},
+        {0x1011, DemuxMode::Elementary, 0x02, "m2v"},
+        {0x1100, DemuxMode::Elementary, 0x81, "ac3"},
+        {0x1100, DemuxMode::Elementary, 0x82, "dts"},
+        {0x1100, DemuxMode::Elementary, 0x86, "dtshd"},
+        {0x1100, DemuxMode::Elementary, 0x83, "thd"},
+        {0x1100, DemuxMode::Elementary, 0x80, "pcm"},
+        {0x1A00, DemuxMode::Elementary, 0xA1, "eac3"},
+        {0x1100, DemuxMode::Pes, 0x81, "ac3.pes"},
+        {0x1200, DemuxMode::Sup, 0x90, "sup"},
+        {0x1200, DemuxMode::Elementary, 0x90, "pgs"},
+        {0x1400, DemuxMode::Menu, 0x91, "mnu"},
+        {0x1800, DemuxMode::Elementary, 0x92, "textst"},
+        // An unknown coding type keeps the PID's abbreviation.
+        {0x1011, DemuxMode::Elementary, 0x00, "vis"},
+        {0x1100, DemuxMode::Pes, 0x77, "PES.aus"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(savePidExtension(c.pid, c.mode, c.coding), c.extension)
+            << std::hex << c.pid << " " << int(c.coding);
+    }
+}
+
 TEST(DemuxNames, OutputFileNames) {
     EXPECT_EQ(demuxFileName("00000", "1011", "AVC", "1080p, 23.976, 16:9", "vis"),
               "00000_PID1011_AVC_1080p_23.976_16_9.vis");

@@ -42,6 +42,11 @@ struct ClipinfContext {
     std::function<bool(TfExtDat&)> runExtDat;
     // Shows a file that cannot be opened or created.
     std::function<void(const QString& message)> showFileError;
+    // The "Save P&ID" file chooser: it gets the dialog title, the folder to
+    // start in and the proposed file name, and returns the chosen path or ""
+    // when the user cancels.
+    std::function<QString(const QString& title, const QString& folder, const QString& fileName)>
+        chooseSaveFile;
     // Hands a file to the desktop's default application without waiting.
     std::function<bool(const QUrl& url)> openUrl;
     // The user locale's thousands separator, for sizes and packet counts.

@@ -33,6 +33,8 @@ public:
     // The selected row's "PID", "Stream type" and "Details" cells (they name
     // the file "Save P&ID" writes).
     std::array<std::string, 3> selectedCells() const;
+    // The selected row's stream, null when no stream is selected.
+    const TStreamCodingInfo* selectedStream() const;
 
     StringGrid* sgCI;
 

@@ -3,6 +3,10 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +20,7 @@
 #include "app/clipinf/clipinf_grids.h"
 #include "app/clipinf/clipinf_info_view.h"
 #include "app/widgets/ext_data_dialog.h"
+#include "app/widgets/feedback.h"
 #include "app/widgets/field_helpers.h"
 #include "app/widgets/string_grid.h"
 #include "app/widgets/widget_helpers.h"
@@ -189,6 +194,12 @@ void ClipinfTab::fillContextDefaults() {
             QMessageBox::critical(this, toQ(programCaption()), message);
         };
     }
+    if (!context_.chooseSaveFile) {
+        context_.chooseSaveFile = [this](const QString& title, const QString& folder,
+                                         const QString& fileName) {
+            return QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(fileName));
+        };
+    }
     if (!context_.openUrl) {
         context_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
@@ -354,7 +365,16 @@ void ClipinfTab::streamActivated(const QString& pidCell) {
 void ClipinfTab::play() {
     if (!streamPlayable()) return;
     const std::string path = context_.disc().streamPath(document_.entry);
-    context_.openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const std::string name = QFileInfo(toQ(path)).fileName().toStdString();
+    Reporter& reporter = *context_.reporter;
+    if (context_.openUrl(QUrl::fromLocalFile(toQ(path)))) {
+        reportDone(reporter, name + " handed to the desktop's player.");
+        return;
+    }
+    reportFailure(reporter, context_.showFileError,
+                  "No program is set up on this desktop to play " + name +
+                      ". Choose a default player for transport stream files (video/mp2t) and "
+                      "press Play again.");
 }
 
 std::optional<DemuxResult> ClipinfTab::runDemux(std::uint16_t pid, const std::string& target,
@@ -386,26 +406,36 @@ std::optional<std::string> ClipinfTab::savePid() {
     if (!pid || !streamPlayable()) return std::nullopt;
     const DiscFolder disc = context_.disc();
     const DemuxMode mode = chooseDemuxMode(*pid, context_.savePidFormat());
+    const TStreamCodingInfo* stream = programInfoView->selectedStream();
     const auto cells = programInfoView->selectedCells();
-    const QString output = context_.outputFolder();
-    // Without an Output folder the file goes beside the disc's BDMV folder.
-    const std::string folder =
-        output.isEmpty() ? chooserStartFolder(disc.folder) : output.toStdString();
-    const std::string target = folder + demuxFileName(document_.entry, cells[0], cells[1], cells[2],
-                                                      demuxExtension(*pid, mode));
+    const std::string proposed =
+        demuxFileName(document_.entry, cells[0], cells[1], cells[2],
+                      savePidExtension(*pid, mode, stream != nullptr ? stream->codingType : 0));
+    // The Output folder, or else beside the stream file.
+    QString folder = context_.outputFolder();
+    if (folder.isEmpty()) folder = QFileInfo(toQ(disc.streamPath(document_.entry))).absolutePath();
+    const QString chosen = context_.chooseSaveFile("Save PID", folder, toQ(proposed));
+    if (chosen.isEmpty()) return std::nullopt;
+    const std::string target = QFile::encodeName(chosen).toStdString();
+    const std::string name = QFileInfo(chosen).fileName().toStdString();
     Reporter& reporter = *context_.reporter;
     reporter.setConfirmCancel();
     reporter.log("");
     reporter.dlog0("Saving " + target + " ...");
     const std::optional<DemuxResult> result = runDemux(*pid, target, mode);
-    if (!result) return std::nullopt;
-    if (result->cancelled) {
-        reporter.log("Saving cancelled.");
+    if (!result) {
+        reporter.slog(name + " was not saved.", 1);
         return std::nullopt;
     }
-    reporter.slogR();
+    if (result->cancelled) {
+        reporter.log("Saving cancelled.");
+        reporter.slog("Saving cancelled.", 1);
+        return std::nullopt;
+    }
     reporter.log(std::to_string(result->savedPackets) + " source packets saved. (" +
                  elapsedText(result->elapsedMs) + ")");
+    reportDone(reporter,
+               std::to_string(result->savedPackets) + " source packets saved to " + name + ".");
     return target;
 }
 
@@ -437,17 +467,23 @@ QString ClipinfTab::saveHint() const {
 
 bool ClipinfTab::save() {
     if (!canSave()) return false;
+    Reporter& reporter = *context_.reporter;
+    const std::string& name = document_.fileName;
     const DiscFolder disc = context_.disc();
     bool saved = false;
     try {
-        saved = saveClipInfoFile(disc.folder + "CLIPINF/", document_.fileName, document_.clip,
-                                 *context_.reporter, context_.backupOptions());
+        saved = saveClipInfoFile(disc.folder + "CLIPINF/", name, document_.clip, reporter,
+                                 context_.backupOptions());
+        if (!saved) reportFailure(reporter, context_.showFileError, notSavedText(name));
     } catch (const FileError& error) {
-        context_.showFileError(QString::fromUtf8(error.what()));
+        reportFailure(reporter, context_.showFileError, error.what());
     }
     // The writer clears an "ATCd" flag that has no entries.
     clipInfoView->showClipInfo();
-    if (saved) saved_.remember(document_.clip);
+    if (saved) {
+        saved_.remember(document_.clip);
+        reportDone(reporter, name + " saved.");
+    }
     return saved;
 }
 

@@ -20,6 +20,7 @@
 #include "app/menu/menu_page_view.h"
 #include "app/menu/menu_play_controller.h"
 #include "app/menu/menu_preview.h"
+#include "app/widgets/feedback.h"
 #include "app/widgets/string_grid.h"
 #include "core/file_io.h"
 #include "menu/menu_edit.h"
@@ -687,16 +688,21 @@ bool MenuTab::save() {
     const QString path = context_.saveChooser(request);
     if (path.isEmpty()) return false;
     menuFileName_ = withoutExtension(path);
+    const std::string name = QFileInfo(path).fileName().toStdString();
     bool written = false;
     try {
         written = saveIGS(document_.menu, IGSForm::MenuFile, path.toStdString(), reporter());
     } catch (const FileError& error) {
-        context_.showFileError(QString::fromUtf8(error.what()));
+        reportFailure(reporter(), context_.showFileError, error.what());
         return false;
     }
     if (written) {
-        reporter().log(QFileInfo(path).fileName().toStdString() + " saved.");
+        reporter().log(name + " saved.");
         saved_.remember(document_.menu);
+        reportDone(reporter(), name + " saved.");
+    } else {
+        reportFailure(reporter(), context_.showFileError,
+                      name + " was not saved (the Status tab has the details).");
     }
     emit menuStateChanged();
     return written;
@@ -717,17 +723,23 @@ bool MenuTab::mux() {
     request.defaultSuffix = extension.mid(1);
     const QString path = context_.saveChooser(request);
     if (path.isEmpty()) return false;
+    const std::string name = QFileInfo(path).fileName().toStdString();
     std::optional<MuxResult> result;
     try {
         result = muxMenu(document_.menu, QFile::encodeName(path).toStdString(), reporter());
     } catch (const FileError& error) {
-        context_.showFileError(QString::fromUtf8(error.what()));
+        reportFailure(reporter(), context_.showFileError, error.what());
         return false;
     }
-    if (!result) return false;
-    reporter().log(QFileInfo(path).fileName().toStdString() + " saved (" +
-                   std::to_string(result->packets) + " source packets).");
-    reporter().slogR();
+    if (!result) {
+        reportFailure(reporter(), context_.showFileError,
+                      name + " was not written (the Status tab has the details).");
+        return false;
+    }
+    const std::string done =
+        name + " saved (" + std::to_string(result->packets) + " source packets).";
+    reporter().log(done);
+    reportDone(reporter(), done);
     return true;
 }
 

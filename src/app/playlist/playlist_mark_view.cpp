@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/widgets/feedback.h"
 #include "app/widgets/field_helpers.h"
 #include "app/widgets/string_grid.h"
 #include "core/file_io.h"
@@ -349,9 +350,17 @@ void MarkView::loadChapters() {
         return;
     }
     const std::string text(chapters.begin(), chapters.end());
-    const ChapterResult result =
-        importChapters(playlist(), text, chapterFormat(), *context_.reporter);
-    if (!result.ok) context_.reporter->erlog(result.error);
+    Reporter& reporter = *context_.reporter;
+    const ChapterResult result = importChapters(playlist(), text, chapterFormat(), reporter);
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    if (!result.ok) {
+        reporter.erlog(result.error);
+        reportFailure(reporter, context_.showFileError,
+                      "No chapters were read from " + name + ": " + result.error);
+    } else {
+        reportDone(reporter, std::to_string(playlist().marks.marks.size()) +
+                                 " mark(s) made from the chapters of " + name + ".");
+    }
     showMarks();
 }
 
@@ -363,17 +372,23 @@ void MarkView::saveChapters() {
     QString path =
         context_.chooseChapterSave("Save chapter file", folder, chapterFileName(), kChapterFilter);
     if (path.isEmpty()) return;
+    Reporter& reporter = *context_.reporter;
     const ChapterResult result = exportChapters(playlist(), chapterFormat());
     if (!result.ok) {
-        context_.reporter->erlog(result.error);
+        reporter.erlog(result.error);
+        reportFailure(reporter, context_.showFileError,
+                      "No chapter file was written: " + result.error);
         return;
     }
     path = withTxtSuffix(path);
     try {
         writeFileSafely(localPath(path), Bytes(result.text.begin(), result.text.end()));
     } catch (const FileError& error) {
-        context_.showFileError(QString::fromUtf8(error.what()));
+        reportFailure(reporter, context_.showFileError, error.what());
+        return;
     }
+    reportDone(reporter, "Chapters of " + document_.fileName + " saved to " +
+                             QFileInfo(path).fileName().toStdString() + ".");
 }
 
 }  // namespace lumora::app

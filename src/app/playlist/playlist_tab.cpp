@@ -17,6 +17,7 @@
 #include "app/playlist/playlist_stn_view.h"
 #include "app/playlist/playlist_subpath_view.h"
 #include "app/widgets/ext_data_dialog.h"
+#include "app/widgets/feedback.h"
 #include "app/widgets/field_helpers.h"
 #include "app/widgets/string_grid.h"
 #include "app/widgets/widget_helpers.h"
@@ -306,19 +307,30 @@ QString PlaylistTab::saveHint() const {
 }
 
 bool PlaylistTab::save() {
-    if (!canSave()) return false;
-    const DiscFolder disc = context_.disc();
-    try {
-        if (!savePlaylistFile(disc.folder + "PLAYLIST/", document_.fileName, document_.playlist,
-                              *context_.reporter, context_.backupOptions())) {
-            return false;
+    Reporter& reporter = *context_.reporter;
+    const std::string& name = document_.fileName;
+    if (!canSave()) {
+        // Asked to save edits that cannot be written (every PlayItem deleted).
+        if (document_.good) {
+            reportFailure(reporter, context_.showFileError,
+                          name + " was not saved: a playlist needs at least one PlayItem.");
         }
-        saved_.remember(document_.playlist);
-        return true;
-    } catch (const FileError& error) {
-        showError(QString::fromUtf8(error.what()));
         return false;
     }
+    const DiscFolder disc = context_.disc();
+    try {
+        if (!savePlaylistFile(disc.folder + "PLAYLIST/", name, document_.playlist, reporter,
+                              context_.backupOptions())) {
+            reportFailure(reporter, context_.showFileError, notSavedText(name));
+            return false;
+        }
+    } catch (const FileError& error) {
+        reportFailure(reporter, context_.showFileError, error.what());
+        return false;
+    }
+    saved_.remember(document_.playlist);
+    reportDone(reporter, name + " saved.");
+    return true;
 }
 
 void PlaylistTab::editExtensionData() {

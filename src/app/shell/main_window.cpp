@@ -55,6 +55,7 @@
 #include "app/shell/status_line.h"
 #include "app/shell/tab_bar.h"
 #include "app/status/status_tab.h"
+#include "app/widgets/feedback.h"
 #include "app/widgets/string_grid.h"
 #include "app/widgets/widget_helpers.h"
 #include "core/file_io.h"
@@ -1055,32 +1056,49 @@ bool TfMain::saveBdmvFiles() {
     if (!bdmvTab->canSave()) return false;
     const BackupOptions backup = optionsTab->backupOptions();
     const NameSet& names = nameSet(optionsTab->use83());
-    bool written = false;
-    guarded([&] {
-        if (!saveIndexFile(disc_.folder, names.index, navigation_.index, *reporter_, backup)) {
-            return;
+    const MessageBox box = [this](const QString& message) { showFileError(message); };
+    QStringList written;
+    // Stops at the first file that is not written, naming it.
+    const auto wrote = [&](bool ok, std::string_view name) {
+        if (ok) {
+            written << toQ(std::string(name));
+        } else {
+            reportFailure(*reporter_, box, notSavedText(std::string(name)));
+        }
+        return ok;
+    };
+    bool done = false;
+    try {
+        if (!wrote(saveIndexFile(disc_.folder, names.index, navigation_.index, *reporter_, backup),
+                   names.index)) {
+            return false;
         }
         navigation_.indexSaved.remember(navigation_.index);
         // The titles name movie objects by position: a movie object file
         // written beside an index that was not would send them elsewhere.
         if (navigation_.objectsRead) {
-            if (!saveMovieObjectFile(disc_.folder, names.movieObject, navigation_.objects,
-                                     *reporter_, backup)) {
-                return;
+            if (!wrote(saveMovieObjectFile(disc_.folder, names.movieObject, navigation_.objects,
+                                           *reporter_, backup),
+                       names.movieObject)) {
+                return false;
             }
             navigation_.objectsSaved.remember(navigation_.objects);
         }
         if (navigation_.sound.shown) {
-            if (!saveSoundFile(disc_.folder + "AUXDATA/", navigation_.sound.sound, *reporter_,
-                               backup)) {
-                return;
+            if (!wrote(saveSoundFile(disc_.folder + "AUXDATA/", navigation_.sound.sound, *reporter_,
+                                     backup),
+                       "sound.bdmv")) {
+                return false;
             }
             navigation_.sound.saved.remember(navigation_.sound.sound);
         }
-        written = true;
-    });
+        done = true;
+    } catch (const FileError& error) {
+        reportFailure(*reporter_, box, error.what());
+    }
     refreshCaption();
-    return written;
+    if (done) reportDone(*reporter_, (written.join(", ") + " saved.").toStdString());
+    return done;
 }
 
 QString TfMain::editedBdmvNames() const {

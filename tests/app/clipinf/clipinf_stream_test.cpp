@@ -3,6 +3,7 @@
 // Output folder, progress, Cancel and file errors; "-> M&enu" handing the menu
 // file to the Menu tab.
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/clipinf/clipinf_context.h"
@@ -59,6 +61,13 @@ struct Tab {
         c.menuTempPath = [this] { return dir / "Lumora_MENU.tmp"; };
         c.openMenuFile = [this](const QString& path) { opened << path; };
         c.showFileError = [this](const QString& message) { fileErrors << message; };
+        // The dialog takes the proposed name in the folder it starts in,
+        // unless the test gives an answer ("" = Cancel).
+        c.chooseSaveFile = [this](const QString& title, const QString& folder,
+                                  const QString& fileName) {
+            chooserCalls << QStringList{title, folder, fileName};
+            return answer ? *answer : QDir(folder).filePath(fileName);
+        };
         tab.setContext(c);
         tab.setEntries({"00000", "00001"});
         tab.resize(900, 470);
@@ -85,6 +94,8 @@ struct Tab {
     lumora::SavePidFormat format;
     QStringList opened;
     QStringList fileErrors;
+    QList<QStringList> chooserCalls;
+    std::optional<QString> answer;
     ClipinfTab tab;
 };
 
@@ -95,7 +106,7 @@ class ClipinfStreamTest : public QObject {
 private slots:
     void initTestCase() { lumora::apptest::isolateSettings(); }
     void savePidNamesTheFileAndChoosesTheMode();
-    void savePidWithoutOutputFolderWritesBesideBdmv();
+    void savePidWithoutOutputFolderStartsBesideTheStream();
     void savePidRunsInProgressModeAndCanBeCancelled();
     void savePidReportsAFileThatCannotBeWritten();
     void toMenuHandsTheMenuFileToTheMenuTab();
@@ -118,19 +129,30 @@ void ClipinfStreamTest::savePidNamesTheFileAndChoosesTheMode() {
     QVERIFY(log.last().startsWith("266 "));
     QCOMPARE(log.filter(QRegularExpression("^0002BF20, 0002BC74 : ")).size(), 1);
     QCOMPARE(QString::fromStdString(t.sink.panel[0]), QString("Ready."));
+    QCOMPARE(QString::fromStdString(t.sink.panel[1]),
+             QString("266 source packets saved to 00001_PID1400_IG_eng.mnu."));
     QVERIFY(t.reporter.confirmCancel());
+    // The dialog asked first, in the Output folder.
+    QCOMPARE(t.chooserCalls.size(), 1);
+    QCOMPARE(t.chooserCalls[0], QStringList({"Save PID", t.output, "00001_PID1400_IG_eng.mnu"}));
 
-    // "Save PES stream (not elementary)": the video's transport payloads.
+    // "Save PES stream (not elementary)": the video's transport payloads,
+    // named by what they are.
     t.format.savePes = true;
     t.selectStream(1);
     const auto video = t.tab.savePid();
     QVERIFY(video);
     QCOMPARE(QString::fromStdString(*video),
-             QString::fromStdString(t.dir / "out/00001_PID1011_AVC_1080p_23.976_16_9.PES.vis"));
+             QString::fromStdString(t.dir / "out/00001_PID1011_AVC_1080p_23.976_16_9.h264.pes"));
     QVERIFY(fs::file_size(*video) > 0);
+
+    // Cancel in the dialog: nothing is written.
+    t.answer = QString();
+    QVERIFY(!t.tab.savePid());
+    QCOMPARE(QDir(t.output).entryList(QDir::Files).size(), 2);
 }
 
-void ClipinfStreamTest::savePidWithoutOutputFolderWritesBesideBdmv() {
+void ClipinfStreamTest::savePidWithoutOutputFolderStartsBesideTheStream() {
     Tab t;
     t.output.clear();
     t.read("00000");
@@ -138,7 +160,8 @@ void ClipinfStreamTest::savePidWithoutOutputFolderWritesBesideBdmv() {
     const auto saved = t.tab.savePid();
     QVERIFY(saved);
     QCOMPARE(QString::fromStdString(*saved),
-             QString::fromStdString(t.dir / "disc/00000_PID1011_AVC_1080p_23.976_16_9.vis"));
+             QString::fromStdString(t.dir /
+                                    "disc/BDMV/STREAM/00000_PID1011_AVC_1080p_23.976_16_9.h264"));
     QVERIFY(fs::exists(*saved));
 }
 
@@ -169,7 +192,7 @@ void ClipinfStreamTest::savePidRunsInProgressModeAndCanBeCancelled() {
 
 void ClipinfStreamTest::savePidReportsAFileThatCannotBeWritten() {
     Tab t;
-    t.output = QString::fromStdString(t.dir / "missing/");
+    t.answer = QString::fromStdString(t.dir / "missing/00001.h264");
     t.read("00001");
     t.selectStream(1);
     QVERIFY(!t.tab.savePid());
