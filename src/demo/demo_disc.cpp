@@ -3,8 +3,11 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/bytes.h"
 #include "core/crc.h"
@@ -43,6 +46,33 @@ constexpr std::uint8_t kIgStream = 0x91;
 constexpr std::uint8_t kVideo1080p = 6;
 constexpr std::uint8_t kRate23976 = 1;
 constexpr int kPacketsPerStream = 32;  // one aligned unit of 6144 bytes
+
+// The streams the feature clip carries besides its video. The feature's STN
+// table, the clip's ProgramInfo, its PMT and its packets are all made from
+// this one table, so every stream a playlist lists is one its clip carries.
+struct CarriedStream {
+    std::uint16_t pid;
+    std::uint8_t codingType;
+    std::uint8_t pesStreamId;
+    const char* language;
+    std::uint8_t presentationType;  // audio only
+};
+constexpr std::uint8_t kPrivateStream1 = 0xBD;
+constexpr std::uint8_t kVideoStreamId = 0xE0;
+constexpr CarriedStream kPrimaryAudio[] = {{0x1100, 0x83, kPrivateStream1, "eng", 6},
+                                           {0x1101, 0x81, kPrivateStream1, "fra", 6}};
+constexpr CarriedStream kSubtitles[] = {{0x1200, 0x90, kPrivateStream1, "eng", 0},
+                                        {0x1201, 0x90, kPrivateStream1, "fra", 0}};
+constexpr CarriedStream kCommentary{0x1A00, 0xA1, kPrivateStream1, "eng", 3};
+constexpr CarriedStream kPictureInPicture{0x1B00, 0x1B, kVideoStreamId, "", 0};
+constexpr CarriedStream kPipSubtitles{0x1A20, 0x90, kPrivateStream1, "eng", 0};
+
+std::vector<CarriedStream> featureStreams() {
+    std::vector<CarriedStream> streams(std::begin(kPrimaryAudio), std::end(kPrimaryAudio));
+    streams.insert(streams.end(), std::begin(kSubtitles), std::end(kSubtitles));
+    streams.insert(streams.end(), {kCommentary, kPictureInPicture, kPipSubtitles});
+    return streams;
+}
 // Video packets of each stream file.
 constexpr std::uint32_t kVideoPackets = 28;
 
@@ -256,6 +286,14 @@ TSTNStream audioStream(std::uint16_t pid, std::uint8_t coding, std::uint8_t pres
     return stream;
 }
 
+TSTNStream audioStream(const CarriedStream& carried) {
+    return audioStream(carried.pid, carried.codingType, carried.presentationType, carried.language);
+}
+
+TSTNStream subtitleStream(const CarriedStream& carried) {
+    return stnStream(carried.pid, carried.codingType, carried.language);
+}
+
 TSTNStream menuStream() {
     TSTNStream stream = stnStream(0, kIgStream, "eng");
     stream.entryType = kEntrySubPath;
@@ -287,19 +325,21 @@ TMPLS featurePlaylist() {
     for (std::uint32_t i = 0; i < 3; ++i) {
         TPlayItem item = playItem("00000", ticksOfFrames(480 * i), ticksOfFrames(480 * (i + 1)));
         auto& stn = item.stn;
-        stn.audio = {audioStream(0x1100, 0x83, 6, "eng"), audioStream(0x1101, 0x81, 6, "fra")};
-        stn.pg = {stnStream(0x1200, 0x90, "eng"), stnStream(0x1201, 0x90, "fra")};
+        for (const CarriedStream& audio : kPrimaryAudio)
+            stn.audio.push_back(audioStream(audio));
+        for (const CarriedStream& subtitles : kSubtitles)
+            stn.pg.push_back(subtitleStream(subtitles));
         stn.ig = {menuStream()};
         TSecAudio commentary;
-        commentary.stream = audioStream(0x1A00, 0xA1, 3, "eng");
+        commentary.stream = audioStream(kCommentary);
         commentary.primaryAudioRefs = {0, 1};
         stn.secondaryAudio = {commentary};
         TSecVideo pictureInPicture;
-        pictureInPicture.stream = videoStream(0x1B00);
+        pictureInPicture.stream = videoStream(kPictureInPicture.pid);
         pictureInPicture.secondaryAudioRefs = {0};
         pictureInPicture.pipPgRefs = {0};
         stn.secondaryVideo = {pictureInPicture};
-        stn.pip = {stnStream(0x1A20, 0x90, "eng")};
+        stn.pip = {subtitleStream(kPipSubtitles)};
         if (i == 1) {
             item.isMultiAngle = 1;
             item.angles.seamlessAngleChange = 1;
@@ -333,7 +373,7 @@ TMPLS shortPlaylist(const std::string& clip, std::uint32_t outTime, bool withMen
     if (withMenu) {
         item.stn.ig.push_back(stnStream(kIgPid, kIgStream, "eng"));
     } else {
-        item.stn.audio.push_back(audioStream(0x1100, 0x81, 3, "eng"));
+        item.stn.audio.push_back(audioStream(kPrimaryAudio[0]));
     }
     playlist.playList.playItems.push_back(item);
     TMark mark;
@@ -352,6 +392,26 @@ TStreamCodingInfo codingInfo(std::uint16_t pid, std::uint8_t codingType) {
     return stream;
 }
 
+// The ProgramInfo entry of a carried stream, with the attributes the STN
+// table gives it.
+TStreamCodingInfo codingInfo(const CarriedStream& carried) {
+    TStreamCodingInfo stream;
+    stream.streamPid = carried.pid;
+    stream.codingType = carried.codingType;
+    if (carried.pesStreamId == kVideoStreamId) {
+        stream.videoFormat = kVideo1080p;
+        stream.frameRate = kRate23976;
+        stream.aspectRatio = 3;  // 16:9
+    } else if (carried.codingType == 0x90) {
+        stream.pgLanguage = carried.language;
+    } else {
+        stream.presentationType = carried.presentationType;
+        stream.samplingFrequency = 1;  // 48 kHz
+        stream.audioLanguage = carried.language;
+    }
+    return stream;
+}
+
 // The clip of one stream file: one ATC and one STC sequence over the whole
 // file, its program's streams, and an EP map whose only entry point is the
 // source packet where the video's first PES packet (PTS 0) starts.
@@ -367,7 +427,12 @@ TCLPI demoClip(std::uint32_t packets, std::uint32_t firstVideoPacket, bool withM
     TProgram_sequences program;
     program.programMapPid = kPmtPid;
     program.streams.push_back(codingInfo(kVideoPid, kAvcVideo));
-    if (withMenu) program.streams.push_back(codingInfo(kIgPid, kIgStream));
+    if (withMenu) {
+        program.streams.push_back(codingInfo(kIgPid, kIgStream));
+    } else {
+        for (const CarriedStream& carried : featureStreams())
+            program.streams.push_back(codingInfo(carried));
+    }
     clip.programInfo.programSequences.push_back(program);
     clip.cpi.cpiType = 1;  // EP map
     clip.cpi.pidEntries.push_back(TEPMapPIDEntry{kVideoPid, 1, 0});
@@ -410,18 +475,21 @@ Bytes patSection() {
 }
 
 Bytes pmtSection(bool withMenu) {
-    const std::uint32_t streams = withMenu ? 2 : 1;
+    std::vector<std::pair<std::uint8_t, std::uint16_t>> streams{{kAvcVideo, kVideoPid}};
+    if (withMenu) {
+        streams.emplace_back(kIgStream, kIgPid);
+    } else {
+        for (const CarriedStream& carried : featureStreams())
+            streams.emplace_back(carried.codingType, carried.pid);
+    }
     Bytes s{0x02, 0xB0};
-    s.push_back(static_cast<std::uint8_t>(13 + 5 * streams));
+    s.push_back(static_cast<std::uint8_t>(13 + 5 * streams.size()));
     s.insert(s.end(), {0x00, 0x01, 0xC1, 0x00, 0x00});
     appendBigEndian(s, 0xE000u | kVideoPid, 2);  // PCR PID
     appendBigEndian(s, 0xF000, 2);               // no program descriptors
-    s.push_back(kAvcVideo);
-    appendBigEndian(s, 0xE000u | kVideoPid, 2);
-    appendBigEndian(s, 0xF000, 2);
-    if (withMenu) {
-        s.push_back(kIgStream);
-        appendBigEndian(s, 0xE000u | kIgPid, 2);
+    for (const auto& [codingType, pid] : streams) {
+        s.push_back(codingType);
+        appendBigEndian(s, 0xE000u | pid, 2);
         appendBigEndian(s, 0xF000, 2);
     }
     return withCrc(s);
@@ -432,6 +500,16 @@ Bytes pmtSection(bool withMenu) {
 Bytes videoPesStart() {
     return {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0xC0, 0x0A, 0x31, 0x00, 0x01, 0x00,
             0x01, 0x11, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x09, 0xF0};
+}
+
+// A whole PES packet of a carried stream: PTS 0 and four zero bytes of
+// content, so the stream is there for a demultiplexer to find.
+Bytes carriedPes(const CarriedStream& carried) {
+    return {0x00, 0x00, 0x01, carried.pesStreamId,
+            0x00, 0x0C, 0x80, 0x80,
+            0x05, 0x21, 0x00, 0x01,
+            0x00, 0x01, 0x00, 0x00,
+            0x00, 0x00};
 }
 
 TIGMenu demoMenu();
@@ -493,6 +571,11 @@ DemoStream streamFile(bool withMenu) {
     const Bytes pmt = pmtSection(withMenu);
     std::optional<MenuPackets> menu;
     if (withMenu) menu.emplace();
+    // The feature's other streams follow its first video packet, one PES
+    // packet each.
+    const std::vector<CarriedStream> carried =
+        withMenu ? std::vector<CarriedStream>{} : featureStreams();
+    std::size_t nextCarried = 0;
     std::uint32_t arrival = 0;
     std::uint32_t videoPackets = 0;
     std::uint32_t i = 0;
@@ -501,6 +584,10 @@ DemoStream streamFile(bool withMenu) {
             addSourcePacket(out, arrival, 0, true, patCounter, pat);
         } else if (i % 16 == 1) {
             addSourcePacket(out, arrival, kPmtPid, true, pmtCounter, pmt);
+        } else if (videoPackets > 0 && nextCarried < carried.size()) {
+            std::uint8_t counter = 0;
+            const CarriedStream& next = carried[nextCarried++];
+            addSourcePacket(out, arrival, next.pid, true, counter, carriedPes(next));
         } else if (!menu || !menu->add(out, arrival)) {
             const bool first = videoPackets++ == 0;
             if (first) stream.firstVideoPacket = i;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_runner.h"
 #include "core/file_io.h"
 #include "demo/demo_disc.h"
+#include "navigation/movie_object_file.h"
 #include "playlist/clip_info_file.h"
+#include "playlist/cross_reference.h"
+#include "playlist/playlist_file.h"
 #include "support/test_support.h"
 
 namespace lumora::cli {
@@ -84,14 +88,15 @@ TEST(CliClipInfo, DumpTextOfTheDemoClip) {
 
 TEST(CliClipInfo, CutClipIsPrintedAndFails) {
     test::TempDir dir;
-    const std::string folder = makeDemoDisc(dir.path().string()).folder;
-    Bytes data = test::readFile(folder + "CLIPINF/00000.clpi");
+    const DemoDiscInfo demo = makeDemoDisc(dir.path().string());
+    Bytes data = test::readFile(demo.folder + "CLIPINF/00000.clpi");
     data.resize(data.size() - 10);
     const std::string cut = dir / "cut.clpi";
     test::writeFile(cut, data);
     const CliRun dump = cli({"dump", cut});
     EXPECT_EQ(dump.status, 1);
-    EXPECT_TRUE(has(dump.out, "number_of_source_packets\t32\n"));
+    EXPECT_TRUE(has(dump.out, "number_of_source_packets\t" +
+                                  std::to_string(demo.sourcePacketsPerStream) + "\n"));
     EXPECT_TRUE(has(dump.err, "lumora-cli: cut.clpi: CPI() runs past the end of the file at $"))
         << dump.err;
     const CliRun rewrite = cli({"rewrite", cut, dir / "out.clpi"});
@@ -123,6 +128,71 @@ TEST(CliClipInfo, DemoClipsMatchTheirStreams) {
         EXPECT_EQ((stream[packet + 1] & 0x1F) << 8 | stream[packet + 2], pid);
         EXPECT_TRUE(stream[packet + 1] & 0x40) << "payload unit start";
         EXPECT_EQ(clip.programInfo.programSequences.at(0).streams.at(0).streamPid, pid);
+    }
+}
+
+// Every stream a demo playlist lists is one its clip carries: named in the
+// clip information with the same coding type, and present in the stream file.
+TEST(CliClipInfo, DemoPlaylistsListOnlyStreamsTheirClipsCarry) {
+    test::TempDir dir;
+    const DemoDiscInfo info = makeDemoDisc(dir.path().string());
+    const auto carried = [&](const std::string& clipName, const TSTNStream& stream,
+                             std::uint16_t pid) {
+        TCLPI clip;
+        const Bytes clipBytes = readFileBytes(info.folder + "CLIPINF/" + clipName + ".clpi");
+        EXPECT_TRUE(parseClipInfo(clipBytes, clipName, clip).good());
+        const auto& streams = clip.programInfo.programSequences.at(0).streams;
+        const auto named = std::find_if(streams.begin(), streams.end(),
+                                        [&](const auto& s) { return s.streamPid == pid; });
+        EXPECT_NE(named, streams.end()) << clipName << " " << std::hex << pid;
+        if (named != streams.end()) {
+            EXPECT_EQ(named->codingType, stream.codingType);
+        }
+        const Bytes ts = readFileBytes(info.folder + "STREAM/" + clipName + ".m2ts");
+        bool found = false;
+        for (std::size_t at = 4; at + 3 < ts.size() && !found; at += 192)
+            found = ((ts[at + 1] & 0x1F) << 8 | ts[at + 2]) == pid;
+        EXPECT_TRUE(found) << clipName << " " << std::hex << pid;
+    };
+    for (const char* entry : {"00000", "00001", "00002"}) {
+        TMPLS playlist;
+        const Bytes bytes = readFileBytes(info.folder + "PLAYLIST/" + entry + ".mpls");
+        ASSERT_TRUE(parsePlaylist(bytes, entry, playlist).good()) << entry;
+        for (const TPlayItem& item : playlist.playList.playItems) {
+            const TSTN& stn = item.stn;
+            std::vector<const TSTNStream*> streams;
+            for (const auto* list : {&stn.video, &stn.audio, &stn.pg, &stn.ig, &stn.pip})
+                for (const TSTNStream& s : *list)
+                    streams.push_back(&s);
+            for (const TSecAudio& s : stn.secondaryAudio)
+                streams.push_back(&s.stream);
+            for (const TSecVideo& s : stn.secondaryVideo)
+                streams.push_back(&s.stream);
+            for (const TSTNStream* s : streams) {
+                if (s->entryType == kEntryPlayItem) {
+                    carried(item.clipName, *s, s->mainPid);
+                } else {
+                    const TSubPath& path = playlist.playList.subPaths.at(s->subPathId);
+                    carried(path.subPlayItems.at(s->subClipEntryId).clipName, *s, s->subPid);
+                }
+            }
+        }
+    }
+    // ... and every playlist a command plays is there.
+    TMOBJ objects;
+    ASSERT_TRUE(parseMovieObjects(readFileBytes(info.folder + "MovieObject.bdmv"),
+                                  "MovieObject.bdmv", objects)
+                    .good());
+    std::vector<TCommand> commands;
+    for (const Tmobject& object : objects.objects)
+        commands.insert(commands.end(), object.commands.begin(), object.commands.end());
+    for (std::uint32_t playlist = 0; playlist < 1000; ++playlist) {
+        const bool played = std::any_of(commands.begin(), commands.end(), [&](const TCommand& c) {
+            return playsPlaylist(c, playlist);
+        });
+        if (played) {
+            EXPECT_LT(playlist, 3u) << "Play PL " << playlist;
+        }
     }
 }
 

@@ -241,7 +241,15 @@ void ClipinfTabTest::readFillsTheGridsAndControls_data() {
     QTest::addColumn<QStringList>("stcRow");
     QTest::addRow("feature") << "00000"
                              << "Main TS for a Movie"
-                             << QList<QStringList>{{"1", "1011", "AVC", "1080p, 23.976, 16:9"}}
+                             << QList<QStringList>{{"1", "1011", "AVC", "1080p, 23.976, 16:9"},
+                                                   {"2", "1100", "Dolby Lossless",
+                                                    "Multi-ch., 48 kHz, eng"},
+                                                   {"3", "1101", "DD", "Multi-ch., 48 kHz, fra"},
+                                                   {"4", "1200", "PG", "eng"},
+                                                   {"5", "1201", "PG", "fra"},
+                                                   {"6", "1A00", "DD+", "Stereo, 48 kHz, eng"},
+                                                   {"7", "1B00", "AVC", "1080p, 23.976, 16:9"},
+                                                   {"8", "1A20", "PG", "eng"}}
                              << QStringList{"0", "1011", "00000000", "0:00:00.000", "0:01:00.060"};
     QTest::addRow("menu") << "00001"
                           << "Sub TS for a Interactive Graphics menu"
@@ -380,10 +388,10 @@ void ClipinfTabTest::streamLabels_data() {
     QTest::addColumn<QString>("size");
     QTest::addRow("present") << true << ","
                              << "00000.m2ts"
-                             << "6,144";
+                             << "12,288";
     QTest::addRow("locale separator") << true << "."
                                       << "00000.m2ts"
-                                      << "6.144";
+                                      << "12.288";
     QTest::addRow("missing") << false << ","
                              << "00000.m2ts"
                              << "missing file";
