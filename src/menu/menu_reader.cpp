@@ -51,20 +51,57 @@ std::uint8_t sequenceFlags(std::uint8_t byte) {
     return static_cast<std::uint8_t>(byte >> 6);
 }
 
-// Collects the reported errors; the first one becomes the outcome.
+// Collects the reported errors; the first one becomes the outcome.  A
+// problem the reader steps over without leaving the menu incomplete is
+// recoverable: it names what a menu written from the model loses, and the
+// outcome lists those losses when nothing worse was found.
 class ErrorLog {
 public:
     ErrorLog(Reporter& reporter, ReadOutcome& outcome) : reporter_(reporter), outcome_(outcome) {}
 
     void report(ReadStatus status, std::size_t offset, const std::string& message) {
+        fatal_ = true;
+        note(status, offset, message);
+    }
+
+    void recoverable(std::size_t offset, const std::string& message, std::string loss) {
+        losses_.push_back(std::move(loss));
+        note(ReadStatus::Truncated, offset, message);
+    }
+
+    // Fills the outcome's losses; called once the reading is over.
+    void finish() {
+        if (fatal_) {
+            outcome_.losses.clear();
+        } else {
+            outcome_.losses = losses_;
+        }
+    }
+
+private:
+    void note(ReadStatus status, std::size_t offset, const std::string& message) {
         reporter_.erlog(message);
         if (outcome_.good()) outcome_ = {status, offset, message};
     }
 
-private:
     Reporter& reporter_;
     ReadOutcome& outcome_;
+    bool fatal_ = false;
+    std::vector<std::string> losses_;
 };
+
+// The outcome of the pages joined to the one of the segments: the losses
+// stay only while both parts found nothing worse.
+void joinOutcome(ReadOutcome& outcome, const ReadOutcome& pages) {
+    if (pages.good()) return;
+    if (outcome.good()) {
+        outcome = pages;
+    } else if (outcome.recoverable() && pages.recoverable()) {
+        outcome.losses.insert(outcome.losses.end(), pages.losses.begin(), pages.losses.end());
+    } else {
+        outcome.losses.clear();
+    }
+}
 
 // The pages of the composition, read from its page data.
 class PageParser {
@@ -117,10 +154,14 @@ private:
             // The model has room for window ids 0 and 1, which is all a
             // composition object can name in a player; the rest is skipped.
             reader_.skip((windows - kIgMaxWindows) * kWindowSize);
-            errors_.report(ReadStatus::Truncated, fileOffset(countAt),
-                           std::string(name_) + ": page " + std::to_string(page_) + ": " + which +
-                               " declare " + std::to_string(windows) + " windows at " +
-                               offsetText(fileOffset(countAt)) + "; the first 2 are kept");
+            const std::size_t dropped = windows - kIgMaxWindows;
+            errors_.recoverable(fileOffset(countAt),
+                                std::string(name_) + ": page " + std::to_string(page_) + ": " +
+                                    which + " declare " + std::to_string(windows) + " windows at " +
+                                    offsetText(fileOffset(countAt)) + "; the first 2 are kept",
+                                "page " + std::to_string(page_) + ": the last " +
+                                    std::to_string(dropped) + " of the " + std::to_string(windows) +
+                                    " windows of its " + which);
         }
         field_ = std::string(which) + " number_of_effects";
         const std::size_t effects = reader_.readbyte();
@@ -348,10 +389,13 @@ private:
                 // The length is known, so the reader can go on with the next
                 // segment rather than reading this payload as headers.
                 const Payload skipped = payload(*h, 0);
-                errors_.report(ReadStatus::Truncated, h->at,
-                               "Unknow segment! " + std::string(name_) + ": segment type $" +
-                                   hexText(h->type, 2) + " at " + offsetText(h->at) + "; its " +
-                                   std::to_string(skipped.size) + " payload bytes are skipped");
+                errors_.recoverable(
+                    h->at,
+                    "Unknow segment! " + std::string(name_) + ": segment type $" +
+                        hexText(h->type, 2) + " at " + offsetText(h->at) + "; its " +
+                        std::to_string(skipped.size) + " payload bytes are skipped",
+                    "the segment of type $" + hexText(h->type, 2) + " at " + offsetText(h->at) +
+                        " (" + std::to_string(skipped.size) + " payload bytes)");
                 break;
             }
         }
@@ -491,6 +535,8 @@ private:
 };
 
 // Objects that cannot be drawn are reported once here, when the menu loads.
+// An object whose RLE data the file holds only in part is drawn from what is
+// there, the rest of its bitmap staying colour 0.
 void checkObjects(TIGMenu& menu, const SegmentReader& segments, std::string_view name,
                   ErrorLog& errors) {
     for (TIGobject& o : menu.objects) {
@@ -506,9 +552,16 @@ void checkObjects(TIGMenu& menu, const SegmentReader& segments, std::string_view
             problem = "is " + std::to_string(o.width) + " x " + std::to_string(o.height) +
                       " pixels, larger than 4096 x 4096";
         } else if (held < o.dataLength) {
-            problem = "declares " + std::to_string(o.dataLength) +
-                      " bytes of RLE data in object_data_length, the file holds " +
-                      std::to_string(held);
+            errors.recoverable(at,
+                               std::string(name) + ": object " + hexText(o.id, 4) + " (ODS at " +
+                                   offsetText(at) + ") declares " + std::to_string(o.dataLength) +
+                                   " bytes of RLE data in object_data_length, the file holds " +
+                                   std::to_string(held) + "; the rest of it is drawn in colour 0",
+                               "object " + hexText(o.id, 4) + ": the " +
+                                   std::to_string(o.dataLength - held) +
+                                   " bytes of RLE data the file lacks (the pixels they would "
+                                   "draw are written in colour 0)");
+            continue;
         }
         if (problem.empty()) continue;
         o.problem = problem;
@@ -548,6 +601,7 @@ ReadOutcome getIGS(TIGMenu& menu, std::size_t numberOfPages, std::string_view na
         menu.pageButtons.push_back(pageButtonTable(page));
         menu.ics.pages.push_back(std::move(page));
     }
+    errors.finish();
     return outcome;
 }
 
@@ -598,12 +652,13 @@ ReadOutcome parseResource(MenuResource resource, std::string_view name, TIGMenu&
             outcome.status = ReadStatus::BadFormat;
         }
         menu = TIGMenu{};
+        errors.finish();
         return outcome;
     }
     checkObjects(menu, segments, name, errors);
-    const ReadOutcome pages =
-        getIGS(menu, segments.numberOfPages(), name, reporter, segments.icsFileOffsets());
-    if (outcome.good() && !pages.good()) outcome = pages;
+    errors.finish();
+    joinOutcome(outcome,
+                getIGS(menu, segments.numberOfPages(), name, reporter, segments.icsFileOffsets()));
     reporter.log2("[b]1[/b] ICS, [b]" + std::to_string(menu.objects.size()) + "[/b] OCS, [b]" +
                   std::to_string(menu.palettes.size()) + "[/b] PCS found.");
     return outcome;

@@ -229,12 +229,15 @@ TEST(MenuReader, DamagedFiles) {
     manyBogs[20] = 0xFF;  // number_of_BOGs
     Bytes bigObject = test::odsPayload(2, 0xC0, test::hexBytes("01 00 00"), 5000, 5000);
     Bytes hugeObject = test::odsPayload(3, 0xC0, {}, 0xFFFF, 0xFFFF);
+    // `losses`: how many things a menu written from what was read leaves
+    // out, when the reader could step over every problem; 0 otherwise.
     const struct {
         const char* what;
         Bytes file;
         ReadStatus status;
         const char* message;
         std::size_t pages;
+        std::size_t losses = 0;
     } cases[] = {
         {"cut in a header", concat({good, test::hexBytes("49 47 00 00")}), ReadStatus::Good, "", 1},
         {"cut after the first header bytes",
@@ -246,7 +249,7 @@ TEST(MenuReader, DamagedFiles) {
          concat({segment(0x17, test::hexBytes("00 00 00 80 00 00")), good}), ReadStatus::Truncated,
          "Unknow segment! test.mnu: segment type $17 at $00000000; its 6 "
          "payload bytes are skipped",
-         1},
+         1, 1},
         {"no ICS",
          concat({segment(kSegmentPDS, test::pdsPayload(0, {})), segment(kSegmentEND, {})}),
          ReadStatus::BadFormat, "File format error: test.mnu holds no interactive composition", 0},
@@ -257,7 +260,7 @@ TEST(MenuReader, DamagedFiles) {
          ReadStatus::Truncated,
          "test.mnu: page 0: in_effects declare 3 windows at $00000028; the "
          "first 2 are kept",
-         1},
+         1, 1},
         {"commands beyond the data",
          concat({segment(kSegmentICS, test::icsPayload(1, manyCommands))}), ReadStatus::Truncated,
          "number_of_navigation_commands runs past the end of the composition data", 0},
@@ -277,8 +280,11 @@ TEST(MenuReader, DamagedFiles) {
              segment(kSegmentODS, test::odsPayload(1, 0xC0, test::hexBytes("01"), 4, 4, 0xFFFFFF))),
          ReadStatus::Truncated,
          "declares 16777211 bytes of RLE data in object_data_length, the "
-         "file holds 1; it is shown empty",
-         1},
+         "file holds 1; the rest of it is drawn in colour 0",
+         1, 1},
+        {"unknown segment, then data cut short",
+         concat({segment(0x17, test::hexBytes("00")), Bytes(good.begin(), good.end() - 20)}),
+         ReadStatus::Truncated, "Unknow segment!", 0},
         {"continuation without first",
          onePageMenu(segment(kSegmentODS, test::odsPayload(9, 0x40, test::hexBytes("01")))),
          ReadStatus::Truncated, "object 0009 (ODS at $00000065) has no first fragment", 1},
@@ -304,6 +310,8 @@ TEST(MenuReader, DamagedFiles) {
             << c.what << ": " << loaded.outcome.message;
         EXPECT_EQ(loaded.errorFlag, c.status != ReadStatus::Good) << c.what;
         EXPECT_EQ(loaded.menu.ics.pages.size(), c.pages) << c.what;
+        EXPECT_EQ(loaded.outcome.losses.size(), c.losses) << c.what;
+        EXPECT_EQ(loaded.outcome.recoverable(), c.losses > 0) << c.what;
         // Whatever was kept can be drawn and written.
         TIGMenu menu = loaded.menu;
         for (std::size_t id = 0; id < menu.objects.size(); ++id)
@@ -312,6 +320,42 @@ TEST(MenuReader, DamagedFiles) {
         Reporter reporter(sink);
         EXPECT_TRUE(igsBytes(menu, IGSForm::MenuFile, reporter).has_value()) << c.what;
     }
+}
+
+// The losses a save would bring name what they are, and an object whose RLE
+// data the file holds only in part draws what it holds, colour 0 after it.
+TEST(MenuReader, RecoverableProblemsNameTheirLosses) {
+    Bytes threeWindows = onePage();
+    threeWindows[10] = 3;  // in_effects number_of_windows
+    const Bytes windows(27, 0);
+    threeWindows.insert(threeWindows.begin() + 11, windows.begin(), windows.end());
+    // A 4 x 2 object whose RLE data ends after its first line: 1 1 2 2, then
+    // the end of line; the file lacks the 6 bytes of the second line.
+    const Bytes firstLine = test::hexBytes("01 01 02 02 00 00");
+    const Bytes file = concat(
+        {segment(0x17, test::hexBytes("00 00 00 80 00 00")),
+         segment(kSegmentICS, test::icsPayload(1, threeWindows)),
+         segment(kSegmentODS, test::odsPayload(1, 0xC0, firstLine, 4, 2,
+                                               static_cast<std::uint32_t>(firstLine.size() + 10))),
+         segment(kSegmentEND, {})});
+    Loaded loaded = load(file);
+    EXPECT_TRUE(loaded.outcome.recoverable());
+    EXPECT_EQ(loaded.outcome.losses,
+              (std::vector<std::string>{
+                  "the segment of type $17 at $00000000 (6 payload bytes)",
+                  "object 0001: the 6 bytes of RLE data the file lacks (the pixels they would "
+                  "draw are written in colour 0)",
+                  "page 0: the last 1 of the 3 windows of its in_effects"}));
+    ASSERT_EQ(loaded.menu.ics.pages.size(), 1u);
+    EXPECT_EQ(loaded.menu.ics.pages[0].inEffects.windows.size(), 2u);
+    ASSERT_NE(Obj2Pic(loaded.menu, 1, 0), nullptr);
+    EXPECT_EQ(*loaded.menu.objects[1].bitmap, test::hexBytes("01 01 02 02 00 00 00 00"));
+    // Written, the menu is whole: it reads back without a problem.
+    RecordingSink sink;
+    Reporter reporter(sink);
+    const auto written = igsBytes(loaded.menu, IGSForm::MenuFile, reporter);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(load(*written).outcome.good());
 }
 
 TEST(MenuReader, UndecodableObjectsShowNothing) {

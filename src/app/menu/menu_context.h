@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/commands/program_list_dialog.h"
 #include "app/widgets/unsaved_edits.h"
@@ -92,12 +94,16 @@ struct MenuContext {
 };
 
 // The menu the tab shows.  A menu read with errors is shown for inspection
-// but never written: what it lacks would be written as if it were whole.
+// but never written: what it lacks would be written as if it were whole.  A
+// menu whose problems the reader could step over (a skipped segment, windows
+// beyond two, RLE data cut short) is whole apart from `losses`; it is edited
+// like any other and written once the user has accepted what it loses.
 struct MenuDocument {
     TIGMenu menu;
-    bool loaded = false;  // the views show a menu
-    bool good = false;    // read without error
-    int page = -1;        // the page the views show (index into the pages)
+    bool loaded = false;              // the views show a menu
+    bool good = false;                // read without error, or with recoverable problems only
+    std::vector<std::string> losses;  // what writing it loses, until it was written
+    int page = -1;                    // the page the views show (index into the pages)
 
     TPage* currentPage() {
         const auto index = static_cast<std::size_t>(page);

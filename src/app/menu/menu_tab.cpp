@@ -519,7 +519,8 @@ bool MenuTab::readMenuFile(const QString& path) {
         emit menuStateChanged();
         return false;
     }
-    document_.good = outcome.good();
+    document_.good = outcome.good() || outcome.recoverable();
+    document_.losses = outcome.losses;
     MenuOn();
     saved_.remember(document_.menu);
     return true;
@@ -675,8 +676,18 @@ void MenuTab::showPageAndButton(std::optional<int> index, std::optional<std::uin
 // ---------------------------------------------------------------------------
 // Save
 
+bool MenuTab::acceptLosses() {
+    if (document_.losses.empty()) return true;
+    std::string question =
+        editedName().toStdString() + " was read with problems. Written, it loses:";
+    for (const std::string& loss : document_.losses)
+        question += "\n- " + loss;
+    question += "\n\nWrite it anyway?";
+    return reporter().ask(question);
+}
+
 bool MenuTab::save() {
-    if (!canSave()) return false;
+    if (!canSave() || !acceptLosses()) return false;
     const QFileInfo last(menuFileName_);
     MenuFileRequest request;
     request.title = "Save Menu";
@@ -699,6 +710,7 @@ bool MenuTab::save() {
     if (written) {
         reporter().log(name + " saved.");
         saved_.remember(document_.menu);
+        document_.losses.clear();
         reportDone(reporter(), name + " saved.");
     } else {
         reportFailure(reporter(), context_.showFileError,
@@ -712,7 +724,7 @@ bool MenuTab::save() {
 // Mux
 
 bool MenuTab::mux() {
-    if (!canSave()) return false;
+    if (!canSave() || !acceptLosses()) return false;
     reporter().log("Muxing menu...");
     const QString extension = context_.streamExtension();
     MenuFileRequest request;
@@ -736,6 +748,7 @@ bool MenuTab::mux() {
                       name + " was not written (the Status tab has the details).");
         return false;
     }
+    document_.losses.clear();
     const std::string done =
         name + " saved (" + std::to_string(result->packets) + " source packets).";
     reporter().log(done);

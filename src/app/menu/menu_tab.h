@@ -185,6 +185,10 @@ signals:
     void followRequested(const lumora::CommandFollow& follow);
 
 private:
+    // For a menu read with recoverable problems: asks whether to write it
+    // without what it lost; true when there is nothing to lose or the user
+    // said Yes.
+    bool acceptLosses();
     QWidget* buildOptionBoxes();
     void connectViews();
     void connectOptionBoxes();

@@ -46,6 +46,7 @@
 using namespace lumora::app;
 using lumora::Bytes;
 using lumora::TIGMenu;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -162,6 +163,7 @@ private slots:
     void cropFieldsShowAndEditTheCropping();
     void previewsShowObjectsUnderTheirPalette();
     void damagedMenuTakesNoEdit();
+    void recoverableMenuIsWrittenAfterTheQuestion();
     void saveWritesTheWritersBytes();
     void loadDialogAndStreamFiles();
     void damagedFilesGiveAnErrorAndNoMenu();
@@ -530,6 +532,47 @@ void MenuTabTest::damagedMenuTakesNoEdit() {
     b.commandsView->insertLine();
     t.tab.createPage();
     QVERIFY(t.tab.menu().ics == before.ics);
+}
+
+void MenuTabTest::recoverableMenuIsWrittenAfterTheQuestion() {
+    // The demo menu behind a segment of an unknown type: everything else is
+    // whole, so the menu is edited and written once the user accepts that
+    // the unknown segment is not.
+    Tab t;
+    const Bytes unknown = lumora::test::hexBytes("49 47 00 00 00 00 00 00 00 00 17 00 03 01 02 03");
+    Bytes file = unknown;
+    const Bytes demo = lumora::test::readFile(t.demoPath);
+    file.insert(file.end(), demo.begin(), demo.end());
+    const std::string path = t.dir / "odd.mnu";
+    lumora::test::writeFile(path, file);
+    QVERIFY(t.tab.loadMenuFile(q(path)));
+    QVERIFY(logHas(t.sink, "Unknow segment!"));
+    QVERIFY(t.tab.canSave());
+    typeInto(t.tab.headerView->heUOMask1, "0000ABCD");
+    QCOMPARE(t.page(0).uoMask1, 0x0000ABCDu);
+
+    const std::string out = t.dir / "out.mnu";
+    t.saveAnswer = q(out);
+    const std::string question =
+        "odd.mnu was read with problems. Written, it loses:\n"
+        "- the segment of type $17 at $00000000 (3 payload bytes)\n\nWrite it anyway?";
+    // No: nothing is written, not even the dialog is shown.
+    t.sink.answer = false;
+    QVERIFY(!t.tab.save());
+    QVERIFY(!t.tab.mux());
+    QCOMPARE(t.sink.questions, (std::vector<std::string>{question, question}));
+    QVERIFY(t.saveRequests.empty());
+    QVERIFY(!fs::exists(out));
+    // Yes: written, whole; the next save asks nothing.
+    t.sink.answer = true;
+    QVERIFY(t.tab.save());
+    TIGMenu saved;
+    lumora::RecordingSink sink;
+    lumora::Reporter reporter(sink);
+    QVERIFY(lumora::loadMNU(out, saved, reporter).good());
+    QCOMPARE(saved.ics.pages[0].uoMask1, 0x0000ABCDu);
+    QVERIFY(t.tab.save());
+    QCOMPARE(t.sink.questions.size(), std::size_t(3));
 }
 
 void MenuTabTest::saveWritesTheWritersBytes() {
