@@ -20,6 +20,9 @@
 #include "app/menu/menu_objects_view.h"
 #include "app/menu/menu_page_view.h"
 #include "app/menu/menu_tab.h"
+#include "app/playlist/playlist_items_view.h"
+#include "app/playlist/playlist_stn_view.h"
+#include "app/playlist/playlist_tab.h"
 #include "app/shell/main_window.h"
 #include "app/widgets/string_grid.h"
 #include "core/file_io.h"
@@ -136,6 +139,10 @@ int main(int argc, char** argv) {
             window.grab().save(name);
             std::printf("%s\n", qPrintable(name));
         }
+        // The STN edit row of an audio stream, the widest of the rows.
+        window.PageControl->setCurrentIndex(lumora::app::TfMain::kPlaylist);
+        window.playlistTab->playItemsView->stnView->selectList(lumora::StnList::Audio);
+        save(window, out, "playlist-audio");
         if (!menu.isEmpty() && window.menuTab->loadMenuFile(menu)) {
             // The first button's selected object in the BOGs preview, the
             // first object in the Objects preview.

@@ -35,6 +35,8 @@ inline lumora::app::LumoraSettings nonDefaultSettings() {
     s.playListHeight = 200;
     s.subPathHeight = 120;
     s.playListMarkHeight = 110;
+    s.playItemWidth = 420;
+    s.bogSplitters = QStringLiteral("200,300,400,250");
     s.autoRead = false;
     s.backup = false;
     s.saveBackup = true;

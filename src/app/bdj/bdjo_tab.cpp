@@ -30,6 +30,8 @@ StringGrid* tableGrid(QWidget* parent, const QString& name, const QString& hint,
     grid->setHeaders(toQList(headers));
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setMinimumHeight(50);
+    // Names, class names and paths vary in length from disc to disc.
+    grid->setFitsColumnsToText(true);
     return grid;
 }
 

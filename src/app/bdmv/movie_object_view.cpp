@@ -20,6 +20,7 @@
 #include "app/commands/command_editor.h"
 #include "app/commands/program_list_dialog.h"
 #include "app/widgets/ext_data_dialog.h"
+#include "app/widgets/splitter_shares.h"
 #include "app/widgets/string_grid.h"
 #include "app/widgets/widget_helpers.h"
 #include "core/file_io.h"
@@ -84,8 +85,9 @@ MovieObjectView::MovieObjectView(BdmvContext& context, QWidget* parent)
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(buildObjectsPanel());
     splitter->addWidget(buildCommandsPanel());
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
+    // A taller window makes both panels taller in proportion.
+    objectShares_ = new SplitterShares(splitter);
+    setObjectPanelHeight(kDefaultObjectHeight);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
     connectControls();
@@ -690,13 +692,16 @@ void MovieObjectView::editExtensionData() {
 // ---------------------------------------------------------------------------
 // Layout
 
+// The stored height is the objects panel's height in a splitter of the
+// reference height: the panel keeps its share of the splitter whatever the
+// size of the window it is shown in.
 int MovieObjectView::objectPanelHeight() const {
-    return heightApplied_ ? pObjects->height() : wantedObjectHeight_;
+    return objectShares_->sharesScaledTo(kReferenceSplitterHeight).value(0);
 }
 
 void MovieObjectView::setObjectPanelHeight(int height) {
-    wantedObjectHeight_ = std::max(height, 0);
-    heightApplied_ = false;
+    const int objects = std::clamp(height, 0, kReferenceSplitterHeight);
+    objectShares_->setShares({objects, kReferenceSplitterHeight - objects});
     if (isVisible()) keepObjectsPanelInBounds();
 }
 
@@ -705,8 +710,6 @@ void MovieObjectView::resizeEvent(QResizeEvent* event) {
     keepObjectsPanelInBounds();
 }
 
-// The stored height of the objects panel takes effect once the group has its
-// size on screen.
 void MovieObjectView::showEvent(QShowEvent* event) {
     QGroupBox::showEvent(event);
     keepObjectsPanelInBounds();
@@ -717,13 +720,8 @@ void MovieObjectView::keepObjectsPanelInBounds() {
     const int limit =
         std::max(height() - kObjectsHeightMargin, pObjects->minimumSizeHint().height());
     pObjects->setMaximumHeight(limit);
-    const int total = splitter->height() - splitter->handleWidth();
-    if (!heightApplied_ && isVisible() && splitter->height() > 0) {
-        const int wanted = std::min(wantedObjectHeight_, limit);
-        splitter->setSizes({wanted, std::max(total - wanted, 0)});
-        heightApplied_ = true;
-    }
     if (pCommands->height() < kMinCommandsHeight) {
+        const int total = splitter->height() - splitter->handleWidth();
         splitter->setSizes({limit, std::max(total - limit, 0)});
     }
 }

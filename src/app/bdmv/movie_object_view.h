@@ -25,6 +25,7 @@ class QToolButton;
 namespace lumora::app {
 
 class CommandEditor;
+class SplitterShares;
 class StringGrid;
 
 // A label whose text runs upwards, for the narrow strip beside the objects.
@@ -47,6 +48,10 @@ public:
     static constexpr int kFixedCommandColumns = 215;  // grid width - "Command line"
     static constexpr int kExtDatMinWidth = 510;       // the ExtensionData row shows above
     static constexpr int kCountLabelInset = 28;       // from the objects panel's right edge
+    // The splitter height the stored objects panel height refers to: the
+    // splitter's height in the window of its smallest size.
+    static constexpr int kReferenceSplitterHeight = 440;
+    static constexpr int kDefaultObjectHeight = 75;
 
     MovieObjectView(BdmvContext& context, QWidget* parent = nullptr);
 
@@ -191,8 +196,7 @@ private:
     CommandClipboard* clipboard_ = &ownClipboard_;
     QWidget* extDatRow_ = nullptr;
     int selected_ = -1;
-    int wantedObjectHeight_ = 75;
-    bool heightApplied_ = false;
+    SplitterShares* objectShares_;
     bool showing_ = false;
 };
 

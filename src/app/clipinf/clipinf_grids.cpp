@@ -51,6 +51,8 @@ ProgramInfoView::ProgramInfoView(const ClipDocument& document, QWidget* parent)
     setObjectName("gbProgramInfo");
     sgCI = clipGrid(this, "sgCI", ClipGrid::ProgramInfo);
     fitColumns(sgCI, {{1, "0000"}, {2, "DTS-HD XLL"}, {3, "1080p, 23.976, 16:9"}});
+    // Stream type names differ in length ("AVC", "Dolby Lossless").
+    sgCI->setFitsColumnsToText(true);
     // The details of a stream are the longest texts; they take what is left.
     sgCI->horizontalHeader()->setStretchLastSection(true);
     tightLayout(this)->addWidget(sgCI);

@@ -12,6 +12,7 @@
 
 #include "app/menu/menu_preview.h"
 #include "app/widgets/field_helpers.h"
+#include "app/widgets/splitter_shares.h"
 #include "app/widgets/string_grid.h"
 #include "menu/menu_edit.h"
 #include "menu/menu_rows.h"
@@ -175,6 +176,11 @@ void MenuBogView::buildGrids() {
     splitter->setStretchFactor(1, 1);
     sgButtons->setMinimumHeight(60);
     commandSplitter->setMinimumHeight(60);
+    buttonShares_ = new SplitterShares(splitter);
+    commandShares_ = new SplitterShares(commandSplitter);
+    // The commands take a little more than half the width at first, the
+    // preview the rest.
+    commandShares_->setShares({11, 9});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -625,14 +631,21 @@ void MenuBogView::resizeEvent(QResizeEvent* event) {
 
 void MenuBogView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!sized_) {
-        // The commands take a little more than half the width at first, the
-        // preview the rest.
-        sized_ = true;
-        const int width = commandSplitter->width();
-        commandSplitter->setSizes({width * 11 / 20, width - width * 11 / 20});
-    }
     fitBogGridHeight();
+}
+
+QList<int> MenuBogView::splitterSizes() const {
+    QList<int> buttons = buttonShares_->shares();
+    // Never moved: the heights the page was shown with, if it was.
+    if (buttons.size() != 2) buttons = splitter->sizes();
+    if (buttons.size() != 2 || buttons[0] + buttons[1] <= 0) return {};
+    return buttons + commandShares_->shares();
+}
+
+void MenuBogView::setSplitterSizes(const QList<int>& sizes) {
+    if (sizes.size() != 4) return;
+    buttonShares_->setShares(sizes.mid(0, 2));
+    commandShares_->setShares(sizes.mid(2, 2));
 }
 
 }  // namespace lumora::app

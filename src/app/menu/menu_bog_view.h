@@ -26,6 +26,7 @@ namespace lumora::app {
 
 class MenuCommandsView;
 class ObjectPreview;
+class SplitterShares;
 class StringGrid;
 
 class MenuBogView : public QWidget {
@@ -93,6 +94,13 @@ public:
     QSplitter* commandSplitter;
     ObjectPreview* preview;
 
+    // The page's splits, kept between runs: the heights of the buttons grid
+    // and of the commands below it, then the widths of the commands and of
+    // the preview, as shares the splitters scale to their sizes; none before
+    // the page was first shown.
+    QList<int> splitterSizes() const;
+    void setSplitterSizes(const QList<int>& sizes);
+
 signals:
     // The preview shows `object` under `palette` (the selectors follow).
     void objectShown(int object, int palette);
@@ -129,7 +137,8 @@ private:
     // The object the preview shows.
     std::optional<std::uint16_t> shownObject_;
     bool showing_ = false;
-    bool sized_ = false;
+    SplitterShares* buttonShares_;
+    SplitterShares* commandShares_;
 
     // The animation preview: the objects in turn, then the final one;
     // `repeat` runs the sequence until Cancel.

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSplitter>
 #include <algorithm>
 
 #include "app/playlist/playlist_stn_view.h"
@@ -47,8 +48,8 @@ PlayItemsView::PlayItemsView(PlaylistDocument& document, const PlaylistContext& 
                           {kUo1, "00000000"},
                           {kUo2, "00000000"},
                           {kAngles, "00"}});
-    // Wide enough for the clip and its IN and OUT times; the rest scrolls.
-    sgPLitem->setFixedWidth(gridWidthUpTo(sgPLitem, kOut));
+    // At least the clip and its IN time; the splitter gives it the rest.
+    sgPLitem->setMinimumWidth(gridWidthUpTo(sgPLitem, kIn));
 
     sgPIangles = new StringGrid(this);
     sgPIangles->setObjectName("sgPIangles");
@@ -60,17 +61,35 @@ PlayItemsView::PlayItemsView(PlaylistDocument& document, const PlaylistContext& 
     sgPIangles->setFixedWidth(gridWidthUpTo(sgPIangles, 3, false));
     sgPIangles->hide();
 
-    stnView = new StnView(document_, this);
+    // The PlayItems (with the angles of a multi-angle PlayItem beside them)
+    // and the STN group share the width; a wider window widens the STN
+    // group, whose drop-down lists want the room.
+    spPlayItems = new QSplitter(Qt::Horizontal, this);
+    spPlayItems->setObjectName("spPlayItems");
+    spPlayItems->setChildrenCollapsible(false);
+    pItems = new QWidget(spPlayItems);
+    pItems->setObjectName("pItems");
+    auto* items = new QHBoxLayout(pItems);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(4);
+    sgPLitem->setParent(pItems);
+    sgPIangles->setParent(pItems);
+    items->addWidget(sgPLitem, 1);
+    items->addWidget(sgPIangles);
+    stnView = new StnView(document_, spPlayItems);
     placeApplyButton();
+    spPlayItems->addWidget(pItems);
+    spPlayItems->addWidget(stnView);
+    spPlayItems->setStretchFactor(0, 0);
+    spPlayItems->setStretchFactor(1, 1);
 
-    // Without angles the PlayItems panel narrows and the STN group takes the
-    // room.
+    // Once the user moves the handle, the width is theirs to keep.
+    connect(spPlayItems, &QSplitter::splitterMoved, this,
+            [this] { wantedWidth_ = std::max(pItems->width(), 1); });
+
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
-    layout->setSpacing(4);
-    layout->addWidget(sgPLitem);
-    layout->addWidget(sgPIangles);
-    layout->addWidget(stnView, 1);
+    layout->addWidget(spPlayItems);
     connectControls();
     clear();
 }
@@ -89,6 +108,44 @@ void PlayItemsView::placeApplyButton() {
         row->insertWidget(after + 2, bApply2CI, 0, Qt::AlignBottom);
         return;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+int PlayItemsView::playItemPanelWidth() const {
+    return widthApplied_ && wantedWidth_ > 0 ? pItems->width() : wantedWidth_;
+}
+
+void PlayItemsView::setPlayItemPanelWidth(int width) {
+    wantedWidth_ = std::max(width, 0);
+    widthApplied_ = false;
+    applyPanelWidth();
+}
+
+// The stored width, or else every PlayItem column as far as the STN group
+// keeps the width its lists want; never less than the clip and its times.
+void PlayItemsView::applyPanelWidth() {
+    const int total = spPlayItems->width() - spPlayItems->handleWidth();
+    if (widthApplied_ || !isVisible() || total <= 0) return;
+    int width = wantedWidth_;
+    if (width == 0) {
+        const int all = gridWidthUpTo(sgPLitem, kAngles);
+        const int timed = gridWidthUpTo(sgPLitem, kOut);
+        width = std::min(all, std::max(timed, total - kStnWantedWidth));
+    }
+    spPlayItems->setSizes({width, std::max(total - width, 0)});
+    widthApplied_ = true;
+}
+
+void PlayItemsView::showEvent(QShowEvent* event) {
+    QGroupBox::showEvent(event);
+    applyPanelWidth();
+}
+
+void PlayItemsView::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    applyPanelWidth();
 }
 
 void PlayItemsView::connectControls() {

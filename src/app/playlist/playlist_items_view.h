@@ -12,6 +12,8 @@
 
 class QPushButton;
 
+class QSplitter;
+
 namespace lumora::app {
 
 class StnView;
@@ -39,10 +41,21 @@ public:
     // Shift+Delete: the selected PlayItem goes.
     void deletePlayItem();
 
+    // The width of the PlayItems panel, kept between runs: 0 until the user
+    // moves the handle beside it, which leaves the width to the window.
+    int playItemPanelWidth() const;
+    void setPlayItemPanelWidth(int width);
+
+    // What the STN group wants of the width by default: its fixed columns and
+    // the drop-down lists of an audio stream.
+    static constexpr int kStnWantedWidth = 600;
+
     StringGrid* sgPLitem;
     StringGrid* sgPIangles;
     StnView* stnView;
     QPushButton* bApply2CI;
+    QSplitter* spPlayItems;
+    QWidget* pItems;
 
 signals:
     // PlayItems came or went: marks and sync references were renumbered and
@@ -56,7 +69,12 @@ signals:
     // "Apply to clpi" for PlayItem `item` (0-based).
     void applyToClipRequested(int item);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void applyPanelWidth();
     void placeApplyButton();
     void connectControls();
     void showAngles(int item);
@@ -71,6 +89,8 @@ private:
     PlaylistDocument& document_;
     const PlaylistContext& context_;
     bool showing_ = false;
+    int wantedWidth_ = 0;
+    bool widthApplied_ = false;
 };
 
 }  // namespace lumora::app

@@ -49,16 +49,30 @@ void freeWidth(QWidget* w) {
     w->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
+// The width the drop-down lists need to show their current texts whole.
 template <std::size_t N>
-void placeSideBySide(const QRect& cell, const std::array<QWidget*, N>& widgets,
+int neededWidth(const std::array<QComboBox*, N>& boxes) {
+    int needed = 0;
+    for (const QComboBox* box : boxes)
+        needed += comboWidthFor(box, box->currentText());
+    return needed;
+}
+
+// Each list gets what its text needs; what the cell has beyond that is
+// shared out by `shares`, the last list taking what remains.
+template <std::size_t N>
+void placeSideBySide(const QRect& cell, const std::array<QComboBox*, N>& boxes,
                      const std::array<int, N>& shares) {
     int total = 0;
     for (const int share : shares)
         total += share;
+    const int spare = std::max(cell.width() - neededWidth(boxes), 0);
     int left = cell.left();
     for (std::size_t i = 0; i < N; ++i) {
-        const int width = i + 1 == N ? cell.right() + 1 - left : cell.width() * shares[i] / total;
-        widgets[i]->setGeometry(left, cell.top(), width, cell.height());
+        const int needed = comboWidthFor(boxes[i], boxes[i]->currentText());
+        const int width = i + 1 == N ? std::max(cell.right() + 1 - left, needed)
+                                     : needed + spare * shares[i] / total;
+        boxes[i]->setGeometry(left, cell.top(), width, cell.height());
         left += width;
     }
 }
@@ -87,6 +101,7 @@ StnView::StnView(PlaylistDocument& document, QWidget* parent)
     buildStreamGrid();
     layout->addWidget(sgStreamEntry, 1);
     buildEditRow();
+    fitFixedColumns();
     connectControls();
     clear();
 }
@@ -128,8 +143,6 @@ void StnView::buildStreamGrid() {
     sgStreamEntry->setObjectName("sgStreamEntry");
     sgStreamEntry->setHeaders({"", "type", "mPID", "SPid", "sCid", "sPID", "attrib"});
     sgStreamEntry->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgStreamEntry->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fitFixedColumns();
     // Rows as high as the drop-down lists laid over them.
     sgStreamEntry->setDefaultRowHeight(sgStreamEntry->fontMetrics().height() + 8);
     sgStreamEntry->setMinimumHeight(40);
@@ -145,12 +158,13 @@ void StnView::fitFixedColumns() {
         return std::max(metrics.horizontalAdvance(header), metrics.horizontalAdvance(value)) +
                kCellPadding;
     };
-    const std::array<std::pair<int, QString>, 5> samples{{{kType, "PlayItem"},
-                                                          {kMainPid, "0000"},
-                                                          {kSubPathId, "00"},
-                                                          {kSubClipId, "00"},
-                                                          {kSubPid, "0000"}}};
-    int fixed = 2 * sgStreamEntry->frameWidth();
+    const std::array<std::pair<int, QString>, 4> samples{
+        {{kMainPid, "0000"}, {kSubPathId, "00"}, {kSubClipId, "00"}, {kSubPid, "0000"}}};
+    // The entry type's list shows its longest item whole.
+    // (The cell is a pixel narrower than its column: the grid line.)
+    sgStreamEntry->setGridColumnWidth(
+        kType, std::max(width(kType, QString()), widestComboItem(coEntryType) + 1));
+    int fixed = 2 * sgStreamEntry->frameWidth() + sgStreamEntry->gridColumnWidth(kType);
     for (const auto& [col, value] : samples) {
         sgStreamEntry->setGridColumnWidth(col, width(col, value));
         fixed += sgStreamEntry->gridColumnWidth(col);
@@ -411,6 +425,7 @@ void StnView::showEditRow(const std::vector<QWidget*>& shown) {
         if (std::find(shown.begin(), shown.end(), w) == shown.end()) w->hide();
     }
     showing_ = false;
+    fitAttributeColumn();
     placeEditRow();
     for (QWidget* w : shown) {
         w->setEnabled(document_.good);
@@ -480,12 +495,27 @@ void StnView::showHints() {
         coAuType->setToolTip(toQ(hint));
 }
 
+// "attrib" takes the rest of the grid, or what the shown lists need to show
+// their texts whole when that is more (the grid then scrolls sideways).
 void StnView::fitAttributeColumn() {
     int fixed = 0;
     for (int col = kType; col < kAttributes; ++col)
         fixed += sgStreamEntry->gridColumnWidth(col);
-    sgStreamEntry->setGridColumnWidth(kAttributes,
-                                      std::max(sgStreamEntry->viewport()->width() - fixed, 60));
+    const int rest = sgStreamEntry->viewport()->width() - fixed;
+    sgStreamEntry->setGridColumnWidth(kAttributes, std::max({rest, 60, neededAttributesWidth()}));
+}
+
+int StnView::neededAttributesWidth() const {
+    if (streamOf(loaded_) == nullptr) return 0;
+    switch (kindOf(loaded_.list)) {
+        case Kind::Video:
+            return neededWidth<3>({coVideo, coResol, coFrmRate});
+        case Kind::Audio:
+            return neededWidth<4>({coAudio, coAuType, coFreq, coLang});
+        case Kind::Graphics:
+            return std::max(kLanguageWidth, neededWidth<1>({coLang}));
+    }
+    return 0;
 }
 
 void StnView::placeEditRow() {
@@ -508,8 +538,10 @@ void StnView::placeEditRow() {
             placeSideBySide<4>(attributes, {coAudio, coAuType, coFreq, coLang}, kAudioShares);
             break;
         case Kind::Graphics:
-            coLang->setGeometry(attributes.left(), attributes.top(),
-                                std::min(kLanguageWidth, attributes.width()), attributes.height());
+            coLang->setGeometry(
+                attributes.left(), attributes.top(),
+                std::min(std::max(kLanguageWidth, neededWidth<1>({coLang})), attributes.width()),
+                attributes.height());
             break;
     }
 }

@@ -98,6 +98,7 @@ private:
     void enableButtons();
     void placeEditRow();
     void fitAttributeColumn();
+    int neededAttributesWidth() const;
 
     void listChosen(int col);
     void streamRowChosen(int row);

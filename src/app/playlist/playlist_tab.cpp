@@ -19,6 +19,7 @@
 #include "app/widgets/ext_data_dialog.h"
 #include "app/widgets/feedback.h"
 #include "app/widgets/field_helpers.h"
+#include "app/widgets/splitter_shares.h"
 #include "app/widgets/string_grid.h"
 #include "app/widgets/widget_helpers.h"
 #include "core/extension_data.h"
@@ -113,10 +114,9 @@ void PlaylistTab::buildGroups() {
     spPlaylist->addWidget(playItemsView);
     spPlaylist->addWidget(subPathView);
     spPlaylist->addWidget(markView);
-    spPlaylist->setStretchFactor(0, 1);
-    spPlaylist->setStretchFactor(1, 0);
-    spPlaylist->setStretchFactor(2, 0);
-    spPlaylist->setSizes({kPlayListHeight, kSubPathHeight, kMarkHeight});
+    // Each group keeps its share as the window grows.
+    groupShares_ = new SplitterShares(spPlaylist);
+    setGroupHeights({kPlayListHeight, kSubPathHeight, kMarkHeight});
 
     // The ExtensionData block follows the marks in the file; its row sits
     // beside the mark buttons, where the width is free.
@@ -359,7 +359,11 @@ QList<int> PlaylistTab::groupHeights() const {
 }
 
 void PlaylistTab::setGroupHeights(const QList<int>& heights) {
-    spPlaylist->setSizes(heights);
+    groupShares_->setShares(heights);
+}
+
+QList<int> PlaylistTab::storedGroupHeights() const {
+    return groupShares_->sharesScaledTo(kPlayListHeight + kSubPathHeight + kMarkHeight);
 }
 
 }  // namespace lumora::app

@@ -22,6 +22,7 @@ namespace lumora::app {
 class AppInfoView;
 class MarkView;
 class PlayItemsView;
+class SplitterShares;
 class SubPathView;
 
 class PlaylistTab : public SelectorTab {
@@ -61,10 +62,15 @@ public:
     const TMPLS& playlist() const { return document_.playlist; }
     const PlaylistDocument& document() const { return document_; }
 
-    // The heights of the PlayList, SubPath and PlayListMark groups, as the
-    // settings keep them.
+    // The heights of the PlayList, SubPath and PlayListMark groups on
+    // screen.  Set, they are shares of the splitter: it scales them to its
+    // height (once it has one), and the groups keep their shares as the
+    // window grows or shrinks.
     QList<int> groupHeights() const;
     void setGroupHeights(const QList<int>& heights);
+    // The shares as the settings keep them: the heights scaled to a splitter
+    // as high as the default heights together.
+    QList<int> storedGroupHeights() const;
 
     // The ExtensionData "Edit" button's action.
     void editExtensionData();
@@ -115,6 +121,7 @@ private:
     SavedCopy<TMPLS> saved_;
     PlaylistContext context_;
     QuietReporter quiet_;
+    SplitterShares* groupShares_;
 };
 
 }  // namespace lumora::app

@@ -41,6 +41,7 @@
 #include "app/menu/menu_context.h"
 #include "app/menu/menu_page_view.h"
 #include "app/menu/menu_play_controller.h"
+#include "app/menu/menu_bog_view.h"
 #include "app/menu/menu_tab.h"
 #include "app/options/options_tab.h"
 #include "app/playlist/playlist_context.h"
@@ -527,6 +528,8 @@ void TfMain::readStoredSettings() {
     bdmvTab->movieObjectView->setObjectPanelHeight(settings.objectHeight);
     playlistTab->setGroupHeights(
         {settings.playListHeight, settings.subPathHeight, settings.playListMarkHeight});
+    playlistTab->playItemsView->setPlayItemPanelWidth(settings.playItemWidth);
+    menuTab->bogView->setSplitterSizes(splitterSizesFromText(settings.bogSplitters));
     if (settings.hasGeometry) {
         setGeometry(settings.left, settings.top, settings.width, settings.height);
     }
@@ -542,12 +545,14 @@ void TfMain::writeStoredSettings() {
     settings.bdmvDir = folderText();
     settings.backgroundPic = optionsTab->backgroundPicture();
     settings.objectHeight = bdmvTab->movieObjectView->objectPanelHeight();
-    const QList<int> heights = playlistTab->groupHeights();
+    const QList<int> heights = playlistTab->storedGroupHeights();
     if (heights.size() == 3) {
         settings.playListHeight = heights[0];
         settings.subPathHeight = heights[1];
         settings.playListMarkHeight = heights[2];
     }
+    settings.playItemWidth = playlistTab->playItemsView->playItemPanelWidth();
+    settings.bogSplitters = splitterSizesText(menuTab->bogView->splitterSizes());
     const bool maximised = isMaximized();
     settings.windowState = maximised ? 2 : (isMinimized() ? 1 : 0);
     if (!maximised) {

@@ -75,6 +75,8 @@ const StoredValue kStoredValues[] = {
     {"Player3DCap", &S::player3dCap},
     {"PlayerTextSubCap", &S::playerTextSubCap},
     {"PlayerVersProf", &S::playerVersProf},
+    {"PlayItemWidth", &S::playItemWidth},
+    {"BOGSplitters", &S::bogSplitters},
 };
 
 // Integers are 32-bit; a colour or capability written as an unsigned number
@@ -150,6 +152,24 @@ void writeSettings(QSettings& store, const LumoraSettings& settings, bool maximi
                    stored.member);
     }
     store.sync();
+}
+
+QString splitterSizesText(const QList<int>& sizes) {
+    QStringList parts;
+    for (const int size : sizes)
+        parts << QString::number(size);
+    return parts.join(',');
+}
+
+QList<int> splitterSizesFromText(const QString& text) {
+    QList<int> sizes;
+    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int size = part.trimmed().toInt(&ok);
+        if (!ok || size < 0) return {};
+        sizes << size;
+    }
+    return sizes;
 }
 
 }  // namespace lumora::app

@@ -3,6 +3,7 @@
 // closes; during a run the controls are the working copies.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QSettings;
@@ -38,6 +39,12 @@ struct LumoraSettings {
     int playListHeight = 176;
     int subPathHeight = 112;
     int playListMarkHeight = 103;
+    // The PlayItems panel's width beside the STN group; 0 leaves it to the
+    // window (every PlayItem column while the STN group keeps its room).
+    int playItemWidth = 0;
+    // The BOGs page's splits: buttons and commands heights, commands and
+    // preview widths ("h,h,w,w"); empty for the page's own.
+    QString bogSplitters;
 
     int chapterFormat = 0;  // 0 "PTS", 1 "Frame", 2 "Time"
     int programFormat = 0;  // 0 "List (*.lst)", 1 "Binary (*.bin)"
@@ -101,5 +108,10 @@ LumoraSettings readSettings(QSettings& store);
 // maximised, so a maximised close keeps the normal geometry of an earlier run.
 // A store that cannot be written is skipped silently.
 void writeSettings(QSettings& store, const LumoraSettings& settings, bool maximised);
+
+// Splitter sizes as a stored text ("120,300,400,250") and back; a text that
+// is not such a list gives no sizes.
+QString splitterSizesText(const QList<int>& sizes);
+QList<int> splitterSizesFromText(const QString& text);
 
 }  // namespace lumora::app

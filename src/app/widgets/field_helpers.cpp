@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "app/widgets/widget_helpers.h"
@@ -91,6 +92,21 @@ void sizeGrid(StringGrid* grid, std::size_t rows) {
     }
     grid->setDataRows(static_cast<int>(rows));
     grid->setEnabled(true);
+}
+
+int comboWidthFor(const QComboBox* box, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QSize content(box->fontMetrics().horizontalAdvance(text), box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, box).width();
+}
+
+int widestComboItem(const QComboBox* box) {
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, comboWidthFor(box, box->itemText(i)));
+    return widest;
 }
 
 int cellWidth(const QWidget* widget, const QString& sample) {

@@ -71,6 +71,10 @@ struct ColumnSample {
 void fitColumns(StringGrid* grid, std::initializer_list<ColumnSample> columns);
 // The width of a text in a grid cell, margins included.
 int cellWidth(const QWidget* widget, const QString& sample);
+// The width a drop-down list needs to show `text` whole, and the width it
+// needs for its longest item.
+int comboWidthFor(const QComboBox* box, const QString& text);
+int widestComboItem(const QComboBox* box);
 
 // The width that shows columns 0 .. `lastCol` whole, with the frame and, when
 // asked, room for a vertical scroll bar.

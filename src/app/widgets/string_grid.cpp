@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
@@ -157,6 +158,12 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
     fitRowNumberColumn();
 }
 
+// The table's model outlives this part of the grid and tells of the rows it
+// removes while the table goes: the grid's own slots must not hear of them.
+StringGrid::~StringGrid() {
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void StringGrid::setHeaders(const QStringList& headers) {
     if (headers.isEmpty()) return;
     setColumnCount(static_cast<int>(headers.size()) - 1);
@@ -290,6 +297,49 @@ int StringGrid::gridColumnWidth(int col) const {
     return col <= dataColumns() ? columnWidth(col - 1) : 0;
 }
 
+void StringGrid::setFitsColumnsToText(bool fits) {
+    if (fits == fitsColumnsToText_) return;
+    fitsColumnsToText_ = fits;
+    if (!fits) return;
+    // Filling a grid changes many cells at once; one fit follows them all.
+    for (const auto signal :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::columnsInserted,
+          &QAbstractItemModel::rowsRemoved}) {
+        connect(model(), signal, this, &StringGrid::scheduleColumnFit);
+    }
+    connect(model(), &QAbstractItemModel::dataChanged, this, &StringGrid::scheduleColumnFit);
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, &StringGrid::scheduleColumnFit);
+    connect(model(), &QAbstractItemModel::modelReset, this, &StringGrid::scheduleColumnFit);
+    scheduleColumnFit();
+}
+
+void StringGrid::scheduleColumnFit() {
+    if (columnFitPending_) return;
+    columnFitPending_ = true;
+    QMetaObject::invokeMethod(this, &StringGrid::fitColumnsToText, Qt::QueuedConnection);
+}
+
+void StringGrid::fitColumnsToText() {
+    columnFitPending_ = false;
+    // Long lists are measured by their first rows: the texts of a column
+    // share one format, so more rows would not change the width.
+    constexpr int kMeasuredRows = 1000;
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    const QFontMetrics cells = fontMetrics();
+    const QFontMetrics headers = horizontalHeader()->fontMetrics();
+    const int rows = std::min(rowCount(), kMeasuredRows);
+    const bool stretchedLast = horizontalHeader()->stretchLastSection();
+    for (int col = 0; col < columnCount(); ++col) {
+        if (stretchedLast && col + 1 == columnCount()) break;
+        int width = headers.horizontalAdvance(cell(col + 1, 0)) + padding + 4;
+        for (int row = 0; row < rows; ++row) {
+            if (const QTableWidgetItem* it = item(row, col))
+                width = std::max(width, cells.horizontalAdvance(it->text()) + padding);
+        }
+        if (columnWidth(col) != width) setColumnWidth(col, width);
+    }
+}
+
 void StringGrid::setDefaultRowHeight(int height) {
     verticalHeader()->setDefaultSectionSize(height);
     verticalHeader()->setMinimumSectionSize(
@@ -419,6 +469,12 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableWidget::currentChanged(current, previous);
     scheduleEditorShow();
+}
+
+// A grid filled while it was hidden shows its selected row when it appears.
+void StringGrid::showEvent(QShowEvent* event) {
+    QTableWidget::showEvent(event);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
 }
 
 void StringGrid::focusInEvent(QFocusEvent* event) {

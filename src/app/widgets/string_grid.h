@@ -51,6 +51,7 @@ public:
     enum class EditStyle { Full, InPlaceOnly };
 
     explicit StringGrid(QWidget* parent = nullptr);
+    ~StringGrid() override;
 
     // --- Layout in grid coordinates --------------------------------------
     // Row 0: headers[c] is the header of column c (headers[0] is the corner);
@@ -93,6 +94,13 @@ public:
     void setGridColumnWidth(int col, int width);
     int gridColumnWidth(int col) const;
     void setDefaultRowHeight(int height);
+    // Data columns as wide as their header and their widest text, fitted
+    // again whenever the grid's texts change, so that no value is cut; a
+    // stretched last column keeps taking the rest of the width.  Off by
+    // default: grids whose widths follow rules of their own keep them.
+    void setFitsColumnsToText(bool fits);
+    bool fitsColumnsToText() const { return fitsColumnsToText_; }
+    void fitColumnsToText();
 
     // --- Editing -------------------------------------------------------------
     void setEditStyle(EditStyle style) { editStyle_ = style; }
@@ -144,6 +152,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected slots:
@@ -175,11 +184,14 @@ private:
     QTableWidgetItem* headerItem(Qt::Orientation orientation, int section);
     void paintCorner(QAbstractButton& corner) const;
     void fitRowNumberColumn();
+    void scheduleColumnFit();
 
     EditStyle editStyle_ = EditStyle::Full;
     bool narrowsToLeftColumn_ = false;
     bool editMode_ = false;
     bool editorShowPending_ = false;
+    bool fitsColumnsToText_ = false;
+    bool columnFitPending_ = false;
     std::optional<PendingEdit> pendingEdit_;
     QPointer<QLineEdit> openEditor_;
 

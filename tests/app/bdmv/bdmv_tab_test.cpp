@@ -17,6 +17,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QtTest>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -1121,22 +1122,31 @@ void BdmvTabTest::layoutLimits() {
     }
 }
 
+// The objects panel keeps its share of the splitter: the same height in a
+// window of the same size, and a taller one in a taller window.
 void BdmvTabTest::objectPanelHeightIsKeptBetweenRuns() {
     Disc disc;
     int height = 0;
+    int stored = 0;
     {
         Window first(settingsFile(), disc);
         first.objects().splitter->setSizes({180, 400});
+        emit first.objects().splitter->splitterMoved(180, 1);  // as a drag tells it
         height = first.objects().pObjects->height();
         QVERIFY(height > 150);
+        stored = first.objects().objectPanelHeight();
         first.window.shutDown();
     }
     QCOMPARE(QSettings(QString::fromStdString(settingsFile()), QSettings::IniFormat)
                  .value("ObjectHeight")
                  .toInt(),
-             height);
+             stored);
     Window second(settingsFile(), disc);
-    QCOMPARE(second.objects().pObjects->height(), height);
+    QVERIFY(std::abs(second.objects().pObjects->height() - height) <= 1);
+    const int before = second.objects().pObjects->height();
+    second.window.resize(second.window.width(), second.window.height() + 200);
+    QCoreApplication::processEvents();
+    QVERIFY(second.objects().pObjects->height() > before + 40);
 }
 
 QTEST_MAIN(BdmvTabTest)

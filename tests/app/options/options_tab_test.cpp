@@ -37,6 +37,8 @@ void setWindowValues(LumoraSettings& s) {
     s.playListHeight = 190;
     s.subPathHeight = 130;
     s.playListMarkHeight = 140;
+    s.playItemWidth = 380;
+    s.bogSplitters = QStringLiteral("100,200,300,400");
 }
 
 template <typename T>

@@ -21,6 +21,7 @@
 #include "app/playlist/playlist_subpath_view.h"
 #include "app/playlist/playlist_tab.h"
 #include "app/widgets/ext_data_dialog.h"
+#include "app/widgets/field_helpers.h"
 #include "app/widgets/string_grid.h"
 #include "app_test_support.h"
 #include "core/extension_data.h"
@@ -1113,12 +1114,20 @@ void PlaylistTabTest::fitsTheSmallestWindow() {
     QVERIFY(heights[2] >= 96);
     const StringGrid& streams = *t.stn().sgStreamEntry;
     // "attrib" takes the grid's width less the fixed part (at least 215
-    // pixels, more when the font needs it).
-    int columns = 2 * streams.frameWidth();
-    for (int col = 0; col <= StnView::kAttributes; ++col)
-        columns += streams.gridColumnWidth(col);
-    QCOMPARE(columns, streams.width());
-    QVERIFY(streams.gridColumnWidth(StnView::kAttributes) <= streams.width() - 215);
+    // pixels, more when the font needs it), or more when the lists of the
+    // edit row need it to show their texts whole; then the grid scrolls.
+    int fixed = 0;
+    for (int col = 0; col < StnView::kAttributes; ++col)
+        fixed += streams.gridColumnWidth(col);
+    QVERIFY(fixed >= 215 - 2 * streams.frameWidth());
+    QVERIFY(streams.gridColumnWidth(StnView::kAttributes) >=
+            streams.viewport()->width() - (fixed - streams.gridColumnWidth(0)));
+    for (const QComboBox* box :
+         {t.stn().coEntryType, t.stn().coAudio, t.stn().coAuType, t.stn().coFreq, t.stn().coLang}) {
+        QVERIFY2(box->isVisible(), qPrintable(box->objectName()));
+        QVERIFY2(box->width() >= comboWidthFor(box, box->currentText()),
+                 qPrintable(box->objectName()));
+    }
 
     // The splitters keep the least heights whatever is asked of them.
     t.tab.setGroupHeights({10, 400, 10});

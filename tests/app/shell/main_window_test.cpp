@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,20 +11,27 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QtTest>
-#include <map>
-#include <QAbstractButton>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/about/about_tab.h"
 #include "app/bdj/bdjo_tab.h"
 #include "app/bdmv/bdmv_tab.h"
+#include "app/bdmv/movie_object_view.h"
+#include "app/clipinf/clipinf_grids.h"
 #include "app/clipinf/clipinf_tab.h"
+#include "app/menu/menu_bog_view.h"
 #include "app/menu/menu_tab.h"
 #include "app/options/options_tab.h"
+#include "app/playlist/playlist_items_view.h"
+#include "app/playlist/playlist_mark_view.h"
+#include "app/playlist/playlist_subpath_view.h"
 #include "app/playlist/playlist_tab.h"
 #include "app/shell/gui_sink.h"
 #include "app/shell/log_view.h"
@@ -31,6 +39,7 @@
 #include "app/shell/status_line.h"
 #include "app/shell/tab_bar.h"
 #include "app/status/status_tab.h"
+#include "app/widgets/string_grid.h"
 #include "app_test_support.h"
 #include "demo/demo_disc.h"
 #include "support/test_support.h"
@@ -125,6 +134,8 @@ private slots:
     void chosenFolderGetsBdmvAndIsRead();
     void droppedFileSetsTheNameSetAndReads();
     void settingsRoundTrip();
+    void gridsUseALargeWindow();
+    void splitsAreKeptBetweenRuns();
     void shutdownDeletesTemporaryFiles();
     void wheelOnTheAboutTabScrollsTheChangeLog();
     void keyCodeOnThePageView();
@@ -401,6 +412,101 @@ void MainWindowTest::settingsRoundTrip() {
     QVERIFY(logLines(second.window).contains(" Checking required files and directories..."));
     // The stored 8.3 option is applied, and the Read detects the normal names.
     QVERIFY(!second.window.optionsTab->use83());
+}
+
+// At 1280 x 1024 the lists of the demo disc show whole: every movie object,
+// every PlayItem column, every mark, every ProgramInfo and BD-J application
+// column; a taller window makes every group of a splitter taller.
+void MainWindowTest::gridsUseALargeWindow() {
+    Window w(settingsFile());
+    w.window.startUp({demoFolder_ + "index.bdmv"});
+    w.window.resize(1280, 1024);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const auto showsWhole = [](const StringGrid* grid) {
+        int columns = 0;
+        for (int col = 1; col <= grid->dataColumns(); ++col)
+            columns += grid->gridColumnWidth(col);
+        const QRect last = grid->visualRect(grid->model()->index(grid->dataRows() - 1, 0));
+        return columns <= grid->viewport()->width() && last.bottom() < grid->viewport()->height();
+    };
+    const auto showTab = [&](int tab) {
+        w.window.PageControl->setCurrentIndex(tab);
+        QTest::qWait(50);  // the grids fit their columns once filled
+    };
+    showTab(TfMain::kBdmv);
+    QVERIFY(showsWhole(w.window.bdmvTab->movieObjectView->sgObject));
+    showTab(TfMain::kPlaylist);
+    PlaylistTab& playlist = *w.window.playlistTab;
+    QVERIFY(playlist.playlistLoaded());
+    QVERIFY(showsWhole(playlist.playItemsView->sgPLitem));
+    QVERIFY(showsWhole(playlist.markView->sgPlayListMark));
+    showTab(TfMain::kClipinf);
+    QVERIFY(showsWhole(w.window.clipinfTab->programInfoView->sgCI));
+    showTab(TfMain::kBdjo);
+    QVERIFY(showsWhole(w.window.bdjoTab->sgApplications));
+
+    showTab(TfMain::kPlaylist);
+    const QList<int> before = playlist.groupHeights();
+    w.window.resize(1280, 1200);
+    QTest::qWait(50);
+    const QList<int> after = playlist.groupHeights();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(after[i] > before[i], qPrintable(QString::number(i)));
+}
+
+// The splits a user made come back in the next run: the playlist groups'
+// shares, the PlayItems panel's width and the BOGs page's splits.
+void MainWindowTest::splitsAreKeptBetweenRuns() {
+    const QString file = QString::fromStdString(dir_->path().string()) + "/splits.ini";
+    QList<int> groups;
+    int items = 0;
+    QList<int> bogs;
+    {
+        Window first(file);
+        first.window.startUp({demoFolder_ + "index.bdmv"});
+        first.window.resize(1280, 1024);
+        first.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first.window));
+        first.window.PageControl->setCurrentIndex(TfMain::kPlaylist);
+        PlaylistTab& playlist = *first.window.playlistTab;
+        QSplitter* split = playlist.playItemsView->spPlayItems;
+        split->setSizes({300, split->width() - 300});
+        emit split->splitterMoved(300, 1);  // as a drag of the handle tells it
+        items = playlist.playItemsView->pItems->width();
+        playlist.setGroupHeights({500, 100, 200});
+        groups = playlist.groupHeights();
+        first.window.PageControl->setCurrentIndex(TfMain::kMenu);
+        first.window.menuTab->newMenu();
+        MenuBogView& bog = *first.window.menuTab->bogView;
+        bog.setSplitterSizes({100, 400, 700, 300});
+        bogs = bog.splitter->sizes() + bog.commandSplitter->sizes();
+        first.window.shutDown();
+    }
+    QSettings stored(file, QSettings::IniFormat);
+    QCOMPARE(stored.value("PlayItemWidth").toInt(), items);
+    QVERIFY(!stored.value("BOGSplitters").toString().isEmpty());
+
+    Window second(file);
+    second.window.startUp({demoFolder_ + "index.bdmv"});
+    second.window.resize(1280, 1024);
+    second.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second.window));
+    second.window.PageControl->setCurrentIndex(TfMain::kPlaylist);
+    QTest::qWait(50);
+    PlaylistTab& playlist = *second.window.playlistTab;
+    QCOMPARE(playlist.playItemsView->pItems->width(), items);
+    const QList<int> heights = playlist.groupHeights();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(std::abs(heights[i] - groups[i]) <= 2,
+                 qPrintable(QString("%1 %2").arg(heights[i]).arg(groups[i])));
+    second.window.PageControl->setCurrentIndex(TfMain::kMenu);
+    second.window.menuTab->newMenu();
+    QTest::qWait(50);
+    const MenuBogView& bog = *second.window.menuTab->bogView;
+    const QList<int> sizes = bog.splitter->sizes() + bog.commandSplitter->sizes();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(std::abs(sizes[i] - bogs[i]) <= 2, qPrintable(QString::number(sizes[i])));
 }
 
 void MainWindowTest::shutdownDeletesTemporaryFiles() {

@@ -103,6 +103,8 @@ private slots:
         row("Player3DCap", 0x7F);
         row("PlayerTextSubCap", 0x1F0F8);
         row("PlayerVersProf", 0x130240);
+        row("PlayItemWidth", 0);
+        row("BOGSplitters", QString());
     }
 
     void writingTheDefaultsStoresEveryValue() {
@@ -122,7 +124,7 @@ private slots:
     void writtenStoreHoldsNothingElse() {
         const auto store = newStore();
         writeSettings(*store, LumoraSettings{}, false);
-        QCOMPARE(store->allKeys().size(), 60);
+        QCOMPARE(store->allKeys().size(), 62);
     }
 
     void nonDefaultValuesSurviveTheStore() {

@@ -467,6 +467,40 @@ private slots:
         grid.setDataRows(3);
         QCOMPARE(grid.rowHeight(2), 30);
     }
+
+    // A fitting grid's columns follow its texts, longer and shorter, as the
+    // texts change; a stretched last column is left to the header.
+    void columnsFitTheirTexts() {
+        StringGrid grid;
+        grid.setHeaders({"", "id", "name", "rest"});
+        grid.horizontalHeader()->setStretchLastSection(true);
+        grid.setDataRows(2);
+        grid.setFitsColumnsToText(true);
+        const QString longName = "a name far longer than its header";
+        grid.setCell(2, 1, longName);
+        QTest::qWait(1);
+        const QFontMetrics metrics = grid.fontMetrics();
+        QVERIFY(grid.gridColumnWidth(2) > metrics.horizontalAdvance(longName));
+        QVERIFY(grid.gridColumnWidth(1) < metrics.horizontalAdvance(longName));
+        grid.setCell(2, 1, "short");
+        QTest::qWait(1);
+        QVERIFY(grid.gridColumnWidth(2) < metrics.horizontalAdvance(longName));
+        QVERIFY(grid.gridColumnWidth(2) >=
+                grid.horizontalHeader()->fontMetrics().horizontalAdvance("name"));
+    }
+
+    // A row chosen while the grid was hidden is in view when it shows.
+    void selectedRowShowsWhenTheGridAppears() {
+        StringGrid grid;
+        grid.setHeaders({"", "a"});
+        grid.resize(200, 120);
+        grid.setDataRows(50);
+        grid.setGridCursor(1, 40);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QRect row = grid.visualRect(grid.model()->index(39, 0));
+        QVERIFY(grid.viewport()->rect().contains(row));
+    }
 };
 
 QTEST_MAIN(StringGridTest)
