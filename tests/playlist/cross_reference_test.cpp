@@ -91,7 +91,7 @@ struct Folder {
         second.playList.subPaths = {subPathOn("00009"), subPathOn("00005")};
         test::writeFile(disc.playlistPath("00001"), playlistBytes(first));
         test::writeFile(disc.playlistPath("00002"), playlistBytes(second));
-        test::writeFile(disc.playlistPath("00003"), std::string_view("MPLS0300"));
+        test::writeFile(disc.playlistPath("00003"), std::string_view("MPLS0400"));
         test::writeFile(disc.streamPath("00005"), Bytes(192, 0));
         test::writeFile(disc.streamPath("00007"), Bytes(192, 0));
     }

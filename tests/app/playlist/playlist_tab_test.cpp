@@ -999,7 +999,7 @@ void PlaylistTabTest::brokenFilesAreNotEdited_data() {
     QTest::addColumn<QByteArray>("content");  // empty: no file at all
     QTest::addColumn<QString>("logged");
     QTest::addColumn<bool>("rowsShown");
-    QTest::newRow("version 0300") << QByteArray("MPLS0300") + QByteArray(60, '\0')
+    QTest::newRow("version 0400") << QByteArray("MPLS0400") + QByteArray(60, '\0')
                                   << "ERROR: Invalid format: 00002.mpls" << false;
     QTest::newRow("no file") << QByteArray() << "" << false;
     Disc disc;
