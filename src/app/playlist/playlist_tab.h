@@ -68,6 +68,8 @@ public:
 
     // The ExtensionData "Edit" button's action.
     void editExtensionData();
+    // The "HDR" button's action: the static metadata of an Ultra HD playlist.
+    void editStaticMetadata();
 
     // Find on this tab: logs which movie object commands play the selected
     // playlist.
@@ -80,6 +82,8 @@ public:
     QSplitter* spPlaylist;
     QLabel* lMExtDat;
     QPushButton* bMExtDat;
+    QPushButton* bMHdr;
+    QLabel* lMVersion;  // the playlist file's version
 
 signals:
     // A read, clear or PlayItem edit changed whether Save is offered and
@@ -108,6 +112,8 @@ private:
     void clearViews();
     void showDocument();
     void showExtensionData();
+    void showStaticMetadata();
+    void showVersion(bool shown);
     void showError(const QString& message);
 
     PlaylistDocument document_;
