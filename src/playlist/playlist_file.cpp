@@ -721,45 +721,39 @@ std::size_t staticMetadataEntries(ByteView data) {
         static_cast<std::size_t>((held - kStaticMetadataHeaderSize) / kStaticMetadataEntrySize));
 }
 
+// The 16-bit fields of an entry after its first four bytes, in file order
+// (`Metadata` is TStaticMetadata, const or not).
+template <typename Metadata>
+auto staticMetadataWords(Metadata& m) {
+    return std::array{&m.displayPrimariesX[0],
+                      &m.displayPrimariesY[0],
+                      &m.displayPrimariesX[1],
+                      &m.displayPrimariesY[1],
+                      &m.displayPrimariesX[2],
+                      &m.displayPrimariesY[2],
+                      &m.whitePointX,
+                      &m.whitePointY,
+                      &m.maxLuminance,
+                      &m.minLuminance,
+                      &m.maxCLL,
+                      &m.maxFALL};
+}
+
 TStaticMetadata readStaticMetadataEntry(ByteReader& r) {
     TStaticMetadata m;
     m.dynamicRangeType = r.readbyte() >> 4;
     r.skip(3);
-    for (std::size_t i = 0; i < m.displayPrimariesX.size(); ++i) {
-        m.displayPrimariesX[i] = r.readword();
-        m.displayPrimariesY[i] = r.readword();
-    }
-    m.whitePointX = r.readword();
-    m.whitePointY = r.readword();
-    m.maxLuminance = r.readword();
-    m.minLuminance = r.readword();
-    m.maxCLL = r.readword();
-    m.maxFALL = r.readword();
+    for (std::uint16_t* word : staticMetadataWords(m))
+        *word = r.readword();
     return m;
-}
-
-// The 16-bit fields of an entry after its first four bytes, in file order.
-std::array<std::uint16_t, 12> staticMetadataWords(const TStaticMetadata& m) {
-    return {m.displayPrimariesX[0],
-            m.displayPrimariesY[0],
-            m.displayPrimariesX[1],
-            m.displayPrimariesY[1],
-            m.displayPrimariesX[2],
-            m.displayPrimariesY[2],
-            m.whitePointX,
-            m.whitePointY,
-            m.maxLuminance,
-            m.minLuminance,
-            m.maxCLL,
-            m.maxFALL};
 }
 
 void storeStaticMetadataEntry(std::span<std::uint8_t> out, const TStaticMetadata& m) {
     out[0] = static_cast<std::uint8_t>((m.dynamicRangeType & 0xF) << 4 | (out[0] & 0x0F));
     std::size_t at = 4;
-    for (const std::uint16_t word : staticMetadataWords(m)) {
-        out[at] = static_cast<std::uint8_t>(word >> 8);
-        out[at + 1] = static_cast<std::uint8_t>(word & 0xFF);
+    for (const std::uint16_t* word : staticMetadataWords(m)) {
+        out[at] = static_cast<std::uint8_t>(*word >> 8);
+        out[at + 1] = static_cast<std::uint8_t>(*word & 0xFF);
         at += 2;
     }
 }

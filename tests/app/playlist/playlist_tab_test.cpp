@@ -28,6 +28,7 @@
 #include "demo/demo_disc.h"
 #include "playlist/marks.h"
 #include "playlist/playlist_file.h"
+#include "playlist_test_disc.h"
 #include "support/test_support.h"
 
 using namespace lumora::app;
@@ -46,24 +47,7 @@ constexpr std::uint32_t ticksOfFrames(std::uint32_t frames) {
 }
 
 // The demo disc in a folder of its own, so every test may change it.
-struct Disc {
-    Disc() : info(lumora::makeDemoDisc(dir / "disc")) {}
-    std::string playlistPath(const std::string& entry) const {
-        return info.folder + "PLAYLIST/" + entry + ".mpls";
-    }
-    void write(const std::string& entry, const TMPLS& playlist) const {
-        lumora::writeFileSafely(playlistPath(entry), lumora::playlistBytes(playlist));
-    }
-    TMPLS parsed(const std::string& entry) const {
-        TMPLS playlist;
-        const lumora::ReadOutcome outcome = lumora::parsePlaylist(
-            lumora::test::readFile(playlistPath(entry)), entry + ".mpls", playlist);
-        if (!outcome.good()) qWarning("%s", outcome.message.c_str());
-        return playlist;
-    }
-    lumora::test::TempDir dir;
-    lumora::DemoDiscInfo info;
-};
+using Disc = lumora::apptest::PlaylistDisc;
 
 // What a chapter dialog was asked.
 struct ChooserCall {

@@ -18,6 +18,7 @@
 #include "core/file_io.h"
 #include "demo/demo_disc.h"
 #include "playlist/playlist_file.h"
+#include "playlist_test_disc.h"
 #include "support/test_support.h"
 
 using namespace lumora::app;
@@ -28,20 +29,8 @@ using lumora::TStaticMetadata;
 namespace {
 
 // The demo disc, Ultra HD or not, in a folder of its own.
-struct Disc {
-    explicit Disc(bool uhd) : info(lumora::makeDemoDisc(dir / "disc", lumora::DemoOptions{uhd})) {}
-    std::string playlistPath(const std::string& entry) const {
-        return info.folder + "PLAYLIST/" + entry + ".mpls";
-    }
-    TMPLS parsed(const std::string& entry) const {
-        TMPLS playlist;
-        const lumora::ReadOutcome outcome = lumora::parsePlaylist(
-            lumora::test::readFile(playlistPath(entry)), entry + ".mpls", playlist);
-        if (!outcome.good()) qWarning("%s", outcome.message.c_str());
-        return playlist;
-    }
-    lumora::test::TempDir dir;
-    lumora::DemoDiscInfo info;
+struct Disc : lumora::apptest::PlaylistDisc {
+    explicit Disc(bool uhd) : PlaylistDisc(lumora::DemoOptions{uhd}) {}
 };
 
 // The tab on a disc; the static metadata dialog runs through `metadata`.
