@@ -1,6 +1,7 @@
 #include "bdj/bdjo_file.h"
 
 #include "core/file_io.h"
+#include "core/structure_version.h"
 #include "core/text.h"
 #include "playlist/block_parser.h"
 
@@ -237,7 +238,7 @@ ReadOutcome parseBdjo(ByteView data, std::string_view name, TBDJO& bdjo) {
     ByteReader file(data);
     const std::string type = file.readstring(4);
     const std::string version = file.readstring(4);
-    if (type != "BDJO" || (version != "0100" && version != "0200")) {
+    if (type != "BDJO" || !knownStructureVersion(version)) {
         const std::size_t at = type != "BDJO" ? 0 : 4;
         return {ReadStatus::BadFormat, at,
                 std::string(name) + " format error: " + (at == 0 ? "type indicator" : "version") +

@@ -43,10 +43,15 @@ constexpr const char* kCheckUsage =
     "structure file reported an error), 2 usage error.\n";
 
 constexpr const char* kMakeDemoUsage =
-    "usage: lumora-cli make-demo DIR\n"
+    "usage: lumora-cli make-demo [--uhd] DIR\n"
     "\n"
     "Writes the demo disc, a small complete synthetic BDMV folder, to DIR/BDMV,\n"
     "and its IG menu to DIR/demo.mnu.  Existing demo files there are replaced.\n"
+    "\n"
+    "  --uhd  an Ultra HD disc: index.bdmv, MovieObject.bdmv, the playlists and\n"
+    "         the clip information of version 0300, the index with the UHD disc\n"
+    "         information, every title's video 2160p HEVC HDR10, the feature's\n"
+    "         playlist with HDR static metadata\n"
     "\n"
     "Exit status: 0 written, 1 a file could not be written, 2 usage error.\n";
 
@@ -255,7 +260,7 @@ int runRewrite(const std::vector<std::string>& args, Streams io) {
 }
 
 int runMakeDemo(const std::vector<std::string>& args, Streams io) {
-    const Args parsed(args, {});
+    const Args parsed(args, {"--uhd"});
     if (!parsed.ok()) return usageError(io, parsed.error(), kMakeDemoUsage);
     if (parsed.has("--help")) {
         io.out << kMakeDemoUsage;
@@ -264,8 +269,11 @@ int runMakeDemo(const std::vector<std::string>& args, Streams io) {
     if (parsed.positional().size() != 1) {
         return usageError(io, "make-demo needs one DIR", kMakeDemoUsage);
     }
-    const DemoDiscInfo info = makeDemoDisc(parsed.positional().front());
-    io.out << "Demo disc written to " << info.folder << '\n'
+    DemoOptions options;
+    options.uhd = parsed.has("--uhd");
+    const DemoDiscInfo info = makeDemoDisc(parsed.positional().front(), options);
+    io.out << (options.uhd ? "Ultra HD demo disc written to " : "Demo disc written to ")
+           << info.folder << '\n'
            << "  " << info.titles << " titles, " << info.movieObjects << " movie objects, "
            << info.playlists << " playlists, " << info.clips << " clips, "
            << info.sourcePacketsPerStream << " source packets in the feature's stream, "

@@ -5,6 +5,7 @@
 #include "bdj/bdjo_file.h"
 #include "cli/menu_dump.h"
 #include "core/extension_data.h"
+#include "core/stream_values.h"
 #include "core/text.h"
 #include "menu/menu_reader.h"
 #include "menu/menu_writer.h"
@@ -91,6 +92,16 @@ std::string entryText(const TTitleEntry& entry) {
     return cells[1] + '\t' + cells[3] + '\t' + cells[4];
 }
 
+Json uhdDiscInfoJson(const std::optional<TUhdDiscInfo>& info) {
+    if (!info) return nullptr;
+    return {{"length", info->length},
+            {"disc_type", info->discType},
+            {"exist_4k_flag", info->exist4k},
+            {"hdr10_plus_flag", info->hdrPlus},
+            {"dolby_vision_flag", info->dolbyVision},
+            {"hdr_flags", info->hdrFlags}};
+}
+
 class IndexStructure : public LoadedStructure {
 public:
     explicit IndexStructure(TINDX index) : index_(std::move(index)) {}
@@ -103,6 +114,8 @@ public:
         record(out, "app_info_length", std::to_string(index_.appInfoLength));
         record(out, "initial_output_mode_preference", outputModeText(index_.outputModePreference));
         record(out, "ss_content_exists", index_.ssContentExists ? "Yes" : "No");
+        record(out, "initial_dynamic_range",
+               listText(dynamicRangeItems(), index_.initialDynamicRange));
         record(out, "video_format", listText(videoFormatTexts(), index_.videoFormat));
         record(out, "frame_rate", listText(frameRateTexts(), index_.frameRate));
         record(out, "content_provider_data", latin1ToUtf8(index_.contentProvider));
@@ -114,6 +127,13 @@ public:
         for (const auto& title : index_.indexes.titles)
             row(out, titleRowCells(title));
         printExtensionData(out, index_.extensionData);
+        if (const auto& uhd = index_.uhdDiscInfo) {
+            record(out, "uhd_disc_type", std::to_string(uhd->discType));
+            record(out, "uhd_4k", uhd->exist4k ? "Yes" : "No");
+            record(out, "uhd_hdr10_plus", uhd->hdrPlus ? "Yes" : "No");
+            record(out, "uhd_dolby_vision", uhd->dolbyVision ? "Yes" : "No");
+            record(out, "uhd_hdr_flags", std::to_string(uhd->hdrFlags));
+        }
     }
 
     Json toJson() const override {
@@ -128,6 +148,7 @@ public:
                  {{"length", index_.appInfoLength},
                   {"initial_output_mode_preference", index_.outputModePreference},
                   {"ss_content_exists", index_.ssContentExists},
+                  {"initial_dynamic_range_type", index_.initialDynamicRange},
                   {"video_format", index_.videoFormat},
                   {"frame_rate", index_.frameRate},
                   {"content_provider_user_data", jsonText(index_.contentProvider)}}},
@@ -136,7 +157,8 @@ public:
                   {"first_playback", entryJson(index_.indexes.firstPlayback, false)},
                   {"top_menu", entryJson(index_.indexes.topMenu, false)},
                   {"titles", titles}}},
-                {"extension_data", extensionDataJson(index_.extensionData)}};
+                {"extension_data", extensionDataJson(index_.extensionData)},
+                {"uhd_disc_info", uhdDiscInfoJson(index_.uhdDiscInfo)}};
     }
 
     Bytes bytes() const override { return indexBytes(index_); }
@@ -220,6 +242,12 @@ Json streamJson(const TSTNStream& s) {
         case StreamKind::Video:
             json["video_format"] = s.videoFormat;
             json["frame_rate"] = s.frameRate;
+            if (s.codingType == kHevcCoding) {
+                json["dynamic_range_type"] = s.dynamicRangeType;
+                json["color_space"] = s.colorSpace;
+                json["cr_flag"] = s.crFlag;
+                json["hdr_plus_flag"] = s.hdrPlusFlag;
+            }
             break;
         case StreamKind::Audio:
         case StreamKind::SecondaryAudio:
@@ -284,6 +312,22 @@ Json stnJson(const TSTN& stn) {
             {"pip_pg", streamsJson(stn.pip)}};
 }
 
+Json staticMetadataJson(const std::vector<TStaticMetadata>& entries) {
+    Json list = Json::array();
+    for (const TStaticMetadata& m : entries) {
+        list.push_back({{"dynamic_range_type", m.dynamicRangeType},
+                        {"display_primaries_x", m.displayPrimariesX},
+                        {"display_primaries_y", m.displayPrimariesY},
+                        {"white_point_x", m.whitePointX},
+                        {"white_point_y", m.whitePointY},
+                        {"max_display_mastering_luminance", m.maxLuminance},
+                        {"min_display_mastering_luminance", m.minLuminance},
+                        {"max_cll", m.maxCLL},
+                        {"max_fall", m.maxFALL}});
+    }
+    return list;
+}
+
 class PlaylistStructure : public LoadedStructure {
 public:
     explicit PlaylistStructure(TMPLS playlist) : p_(std::move(playlist)) {}
@@ -327,6 +371,12 @@ public:
         for (std::size_t i = 0; i < marks.size(); ++i)
             row(out, markRowCells(i, marks[i]));
         printExtensionData(out, p_.extensionData);
+        const auto& metadata = p_.staticMetadata;
+        record(out, "static_metadata", std::to_string(metadata.size()));
+        if (metadata.empty()) return;
+        row(out, staticMetadataHeaders());
+        for (std::size_t i = 0; i < metadata.size(); ++i)
+            row(out, staticMetadataRowCells(i, metadata[i]));
     }
 
     Json toJson() const override {
@@ -394,7 +444,8 @@ public:
                 {"playlist",
                  {{"length", p_.playList.length}, {"playitems", items}, {"subpaths", paths}}},
                 {"playlistmark", {{"length", p_.marks.length}, {"marks", marks}}},
-                {"extension_data", extensionDataJson(p_.extensionData)}};
+                {"extension_data", extensionDataJson(p_.extensionData)},
+                {"static_metadata", staticMetadataJson(p_.staticMetadata)}};
     }
 
     Bytes bytes() const override { return playlistBytes(p_); }
@@ -450,6 +501,12 @@ Json codingInfoJson(const TStreamCodingInfo& s) {
             json["frame_rate"] = s.frameRate;
             json["aspect_ratio"] = s.aspectRatio;
             json["cc_flag"] = s.ccFlag;
+            if (s.codingType == kHevcCoding) {
+                json["cr_flag"] = s.crFlag;
+                json["dynamic_range_type"] = s.dynamicRangeType;
+                json["color_space"] = s.colorSpace;
+                json["hdr_plus_flag"] = s.hdrPlusFlag;
+            }
             break;
         case StreamKind::Audio:
         case StreamKind::SecondaryAudio:

@@ -76,6 +76,50 @@ Bytes extensionDataFileBytes(const TExtensionData& block) {
     return out;
 }
 
+std::optional<std::size_t> findExtensionEntry(const TExtensionData& block, std::uint16_t id1,
+                                              std::uint16_t id2) {
+    for (std::size_t i = 0; i < block.entries.size(); ++i) {
+        if (block.entries[i].id1 == id1 && block.entries[i].id2 == id2) return i;
+    }
+    return std::nullopt;
+}
+
+std::span<std::uint8_t> extensionEntryData(TExtensionData& block, std::size_t index) {
+    if (index >= block.entries.size()) return {};
+    const TExtensionDataEntry& entry = block.entries[index];
+    // Addresses count from the block's first byte; the data block begins at
+    // its own start address.
+    if (entry.startAddress < block.dataBlockStartAddress) return {};
+    const std::uint64_t offset = entry.startAddress - block.dataBlockStartAddress;
+    if (offset >= block.dataBlock.size()) return {};
+    const std::uint64_t count =
+        std::min<std::uint64_t>(entry.length, block.dataBlock.size() - offset);
+    return std::span<std::uint8_t>(block.dataBlock)
+        .subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+}
+
+ByteView extensionEntryData(const TExtensionData& block, std::size_t index) {
+    return extensionEntryData(const_cast<TExtensionData&>(block), index);
+}
+
+TExtensionData extensionDataOf(const std::vector<ExtensionEntryData>& entries) {
+    TExtensionData block;
+    if (entries.empty()) return block;
+    // After the length: the data block start address, 24 reserved bits, the
+    // count and the entry table.
+    const auto tableEnd = static_cast<std::uint32_t>(12 + kEntrySize * entries.size());
+    block.dataBlockStartAddress = tableEnd;
+    std::uint32_t at = tableEnd;
+    for (const ExtensionEntryData& entry : entries) {
+        const auto length = static_cast<std::uint32_t>(entry.data.size());
+        block.entries.push_back({entry.id1, entry.id2, at, length});
+        block.dataBlock.insert(block.dataBlock.end(), entry.data.begin(), entry.data.end());
+        at += length;
+    }
+    block.length = at - 4;
+    return block;
+}
+
 std::string extensionDataSummary(const TExtensionData& block) {
     const std::size_t n = block.entries.size();
     if (n == 0) return "no ExtensionData()";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,24 @@ Bytes extensionDataBytes(const TExtensionData& block);
 // The raw block file of the ExtensionData dialog: the header, the entries and
 // the first (length - 8 - 12n) bytes of the data block.
 Bytes extensionDataFileBytes(const TExtensionData& block);
+
+// The first entry with the pair (id1, id2), if any.
+std::optional<std::size_t> findExtensionEntry(const TExtensionData& block, std::uint16_t id1,
+                                              std::uint16_t id2);
+// The bytes of entry `index` in the data block: fewer than its length when
+// the block ends first, none when the entry starts outside the data block.
+ByteView extensionEntryData(const TExtensionData& block, std::size_t index);
+std::span<std::uint8_t> extensionEntryData(TExtensionData& block, std::size_t index);
+
+// One entry of a block built anew.
+struct ExtensionEntryData {
+    std::uint16_t id1 = 0;
+    std::uint16_t id2 = 0;
+    Bytes data;
+};
+// A block holding the entries in order, their data back to back right after
+// the entry table.
+TExtensionData extensionDataOf(const std::vector<ExtensionEntryData>& entries);
 
 // "no ExtensionData()" or "1 entry, 56 bytes" (for the owners' labels).
 std::string extensionDataSummary(const TExtensionData& block);

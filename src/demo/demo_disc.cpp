@@ -42,9 +42,13 @@ constexpr std::uint16_t kVideoPid = 0x1011;
 constexpr std::uint16_t kPmtPid = 0x0100;
 constexpr std::uint16_t kIgPid = 0x1400;
 constexpr std::uint8_t kAvcVideo = 0x1B;
+constexpr std::uint8_t kHevcVideo = 0x24;
 constexpr std::uint8_t kIgStream = 0x91;
 constexpr std::uint8_t kVideo1080p = 6;
 constexpr std::uint8_t kRate23976 = 1;
+constexpr std::uint8_t kVideo2160p = 8;
+constexpr std::uint8_t kHdr10 = 1;
+constexpr std::uint8_t kBt2020 = 2;
 constexpr int kPacketsPerStream = 32;  // one aligned unit of 6144 bytes
 
 // The streams the feature clip carries besides its video. The feature's STN
@@ -443,6 +447,74 @@ TCLPI demoClip(std::uint32_t packets, std::uint32_t firstVideoPacket, bool withM
     return clip;
 }
 
+// ---- The Ultra HD form of the demo disc ----
+
+// 2160p HEVC, HDR10 in BT.2020.
+template <typename Stream>
+void makeHevc(Stream& stream) {
+    stream.codingType = kHevcVideo;
+    stream.videoFormat = kVideo2160p;
+    stream.dynamicRangeType = kHdr10;
+    stream.colorSpace = kBt2020;
+}
+
+// A mastering display with BT.2020 primaries (green, blue, red) and the D65
+// white point, 1000 cd/m2 at most and 0.005 at least, and the light levels
+// of the content.
+TStaticMetadata demoStaticMetadata() {
+    TStaticMetadata m;
+    m.dynamicRangeType = kHdr10;
+    m.displayPrimariesX = {8500, 6550, 35400};
+    m.displayPrimariesY = {39850, 2300, 14600};
+    m.whitePointX = 15635;
+    m.whitePointY = 16450;
+    m.maxLuminance = 1000;
+    m.minLuminance = 50;
+    m.maxCLL = 1000;
+    m.maxFALL = 400;
+    return m;
+}
+
+void makeUltraHd(TINDX& index) {
+    index.version = kVersion0300;
+    index.videoFormat = kVideo2160p;
+    index.initialDynamicRange = kHdr10;
+    TUhdDiscInfo info;
+    info.discType = 1;
+    info.exist4k = 1;
+    info.hdrFlags = 2;
+    setIndexExtensionData(
+        index, extensionDataOf({{kUhdDiscInfoId1, kUhdDiscInfoId2, uhdDiscInfoBytes(info)}}));
+}
+
+void makeUltraHd(TMOBJ& objects) {
+    objects.version = "0300";
+}
+
+// Every primary video stream becomes HEVC; the feature carries the static
+// metadata of its HDR10 video.
+void makeUltraHd(TMPLS& playlist, bool withStaticMetadata) {
+    playlist.version = "0300";
+    for (TPlayItem& item : playlist.playList.playItems) {
+        for (TSTNStream& video : item.stn.video)
+            makeHevc(video);
+    }
+    if (withStaticMetadata) {
+        setPlaylistExtensionData(playlist,
+                                 extensionDataOf({{kStaticMetadataId1, kStaticMetadataId2,
+                                                   staticMetadataBytes({demoStaticMetadata()})}}));
+    }
+}
+
+void makeUltraHd(TCLPI& clip) {
+    clip.version = "0300";
+    for (TProgram_sequences& program : clip.programInfo.programSequences) {
+        for (TStreamCodingInfo& stream : program.streams) {
+            if (stream.codingType == kAvcVideo) makeHevc(stream);
+        }
+    }
+}
+
 // A transport packet of 188 bytes with the given PID and payload (stuffed
 // with 0xFF), behind a TP_extra_header carrying the arrival time stamp.
 void addSourcePacket(Bytes& out, std::uint32_t arrivalTime, std::uint16_t pid, bool unitStart,
@@ -474,8 +546,8 @@ Bytes patSection() {
     return withCrc(s);
 }
 
-Bytes pmtSection(bool withMenu) {
-    std::vector<std::pair<std::uint8_t, std::uint16_t>> streams{{kAvcVideo, kVideoPid}};
+Bytes pmtSection(bool withMenu, std::uint8_t videoCoding) {
+    std::vector<std::pair<std::uint8_t, std::uint16_t>> streams{{videoCoding, kVideoPid}};
     if (withMenu) {
         streams.emplace_back(kIgStream, kIgPid);
     } else {
@@ -495,11 +567,17 @@ Bytes pmtSection(bool withMenu) {
     return withCrc(s);
 }
 
-// A PES header of the video stream carrying PTS and DTS 0 (and an AVC access
-// unit delimiter as its only content).
-Bytes videoPesStart() {
-    return {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0xC0, 0x0A, 0x31, 0x00, 0x01, 0x00,
-            0x01, 0x11, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x09, 0xF0};
+// A PES header of the video stream carrying PTS and DTS 0, and an access
+// unit delimiter of the coding as its only content.
+Bytes videoPesStart(std::uint8_t videoCoding) {
+    Bytes pes{0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0xC0, 0x0A, 0x31, 0x00, 0x01,
+              0x00, 0x01, 0x11, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01};
+    if (videoCoding == kHevcVideo) {
+        pes.insert(pes.end(), {0x46, 0x01, 0x50});  // NAL type 35
+    } else {
+        pes.insert(pes.end(), {0x09, 0xF0});
+    }
+    return pes;
 }
 
 // A whole PES packet of a carried stream: PTS 0 and four zero bytes of
@@ -563,12 +641,12 @@ struct DemoStream {
 // clip the IG stream right behind the first tables, so the menu is decoded
 // before the picture it stands on; then the video, whose first PES packet is
 // the EP map's entry point; whole aligned units of 32 packets.
-DemoStream streamFile(bool withMenu) {
+DemoStream streamFile(bool withMenu, std::uint8_t videoCoding) {
     DemoStream stream;
     Bytes& out = stream.bytes;
     std::uint8_t patCounter = 0, pmtCounter = 0, videoCounter = 0;
     const Bytes pat = patSection();
-    const Bytes pmt = pmtSection(withMenu);
+    const Bytes pmt = pmtSection(withMenu, videoCoding);
     std::optional<MenuPackets> menu;
     if (withMenu) menu.emplace();
     // The feature's other streams follow its first video packet, one PES
@@ -592,7 +670,7 @@ DemoStream streamFile(bool withMenu) {
             const bool first = videoPackets++ == 0;
             if (first) stream.firstVideoPacket = i;
             addSourcePacket(out, arrival, kVideoPid, first, videoCounter,
-                            first ? videoPesStart() : Bytes{});
+                            first ? videoPesStart(videoCoding) : Bytes{});
         }
     }
     stream.packets = i;
@@ -834,7 +912,7 @@ TSND demoSounds() {
 
 }  // namespace
 
-DemoDiscInfo makeDemoDisc(const std::string& dir) {
+DemoDiscInfo makeDemoDisc(const std::string& dir, const DemoOptions& options) {
     DemoDiscInfo info;
     info.folder = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + "BDMV/";
     for (const char* sub : {"", "PLAYLIST", "CLIPINF", "STREAM", "AUXDATA", "BDJO", "JAR", "META",
@@ -842,10 +920,23 @@ DemoDiscInfo makeDemoDisc(const std::string& dir) {
         makeDirectory(info.folder + sub);
     }
 
-    const TMOBJ objects = demoMovieObjects();
-    const TINDX indexModel = demoIndex();
+    const bool uhd = options.uhd;
+    TMOBJ objects = demoMovieObjects();
+    TINDX indexModel = demoIndex();
+    if (uhd) {
+        makeUltraHd(objects);
+        makeUltraHd(indexModel);
+    }
     const Bytes index = indexBytes(indexModel);
     const Bytes movieObjects = movieObjectBytes(objects);
+    const auto playlist = [uhd](TMPLS model, bool feature) {
+        if (uhd) makeUltraHd(model, feature);
+        return playlistBytes(model);
+    };
+    const auto clipInfo = [uhd](TCLPI model) {
+        if (uhd) makeUltraHd(model);
+        return clipInfoBytes(model);
+    };
     // Clip 00000 holds the feature, clip 00001 the menu.
     struct Clip {
         const char* name;
@@ -854,11 +945,13 @@ DemoDiscInfo makeDemoDisc(const std::string& dir) {
     };
     const std::array<Clip, 2> clips{
         {{"00000", false, ticksOfFrames(3 * 480)}, {"00001", true, 45000 * 10}}};
-    const Bytes feature = playlistBytes(featurePlaylist());
-    const Bytes menu = playlistBytes(shortPlaylist("00001", 45000 * 10, true));
+    const Bytes feature = playlist(featurePlaylist(), true);
+    const Bytes menu = playlist(shortPlaylist("00001", 45000 * 10, true), false);
     // Playlist 00002, the trailer, plays the first ten seconds of clip 00000.
-    const Bytes trailer = playlistBytes(shortPlaylist("00000", 45000 * 10, false));
-    const std::array<DemoStream, 2> streams{streamFile(clips[0].menu), streamFile(clips[1].menu)};
+    const Bytes trailer = playlist(shortPlaylist("00000", 45000 * 10, false), false);
+    const std::uint8_t videoCoding = uhd ? kHevcVideo : kAvcVideo;
+    const std::array<DemoStream, 2> streams{streamFile(clips[0].menu, videoCoding),
+                                            streamFile(clips[1].menu, videoCoding)};
 
     // Discs carry copies of their structure files in BACKUP.
     for (const std::string& base : {info.folder, info.folder + "BACKUP/"}) {
@@ -870,8 +963,8 @@ DemoDiscInfo makeDemoDisc(const std::string& dir) {
         for (std::size_t c = 0; c < clips.size(); ++c) {
             const DemoStream& stream = streams[c];
             writeFileSafely(base + "CLIPINF/" + clips[c].name + ".clpi",
-                            clipInfoBytes(demoClip(stream.packets, stream.firstVideoPacket,
-                                                   clips[c].menu, clips[c].end)));
+                            clipInfo(demoClip(stream.packets, stream.firstVideoPacket,
+                                              clips[c].menu, clips[c].end)));
         }
     }
     writeFileSafely(info.folder + "BDJO/00001.bdjo", bdjObjectFile());

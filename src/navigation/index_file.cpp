@@ -4,6 +4,7 @@
 
 #include "core/file_io.h"
 #include "core/stream_values.h"
+#include "core/structure_version.h"
 #include "core/text.h"
 
 namespace lumora {
@@ -65,7 +66,7 @@ ReadOutcome parseIndex(ByteView data, std::string_view name, TINDX& index) {
     read.typeIndicator = reader.readlong();
     read.version = reader.readlong();
     if (reader.overran() || read.typeIndicator != kIndexType ||
-        (read.version != kVersion0100 && read.version != kVersion0200)) {
+        !knownStructureVersion(versionText(read.version))) {
         return {ReadStatus::BadFormat, reader.position(),
                 std::string(name) + " format error at $" + hex8(reader.position())};
     }
@@ -76,6 +77,7 @@ ReadOutcome parseIndex(ByteView data, std::string_view name, TINDX& index) {
     const std::uint32_t flags = reader.readword();
     read.outputModePreference = static_cast<std::uint8_t>((flags >> 14) & 1);
     read.ssContentExists = static_cast<std::uint8_t>((flags >> 13) & 1);
+    read.initialDynamicRange = static_cast<std::uint8_t>((flags >> 8) & 0xF);
     read.videoFormat = static_cast<std::uint8_t>((flags >> 4) & 0xF);
     read.frameRate = static_cast<std::uint8_t>(flags & 0xF);
     read.contentProvider = reader.readstring(32);
@@ -110,6 +112,7 @@ ReadOutcome parseIndex(ByteView data, std::string_view name, TINDX& index) {
             index = std::move(read);
             return truncated(name, "ExtensionData()", at);
         }
+        read.uhdDiscInfo = readUhdDiscInfo(read.extensionData);
     }
     index = std::move(read);
     return {};
@@ -133,6 +136,7 @@ Bytes indexBytes(const TINDX& index) {
     out.addlong(index.appInfoLength);
     out.addword(static_cast<std::uint32_t>(index.outputModePreference & 1) << 14 |
                 static_cast<std::uint32_t>(index.ssContentExists & 1) << 13 |
+                static_cast<std::uint32_t>(index.initialDynamicRange & 0xF) << 8 |
                 static_cast<std::uint32_t>(index.videoFormat & 0xF) << 4 |
                 static_cast<std::uint32_t>(index.frameRate & 0xF));
     out.addtext(index.contentProvider, 32);
@@ -145,7 +149,9 @@ Bytes indexBytes(const TINDX& index) {
     Bytes bytes(out.bytes().begin(),
                 out.bytes().begin() + static_cast<std::ptrdiff_t>(out.cursor()));
     if (extensionStart != 0) {
-        const Bytes block = extensionDataBytes(index.extensionData);
+        TExtensionData extension = index.extensionData;
+        if (index.uhdDiscInfo) storeUhdDiscInfo(extension, *index.uhdDiscInfo);
+        const Bytes block = extensionDataBytes(extension);
         bytes.insert(bytes.end(), block.begin(), block.end());
     }
     return bytes;
@@ -221,6 +227,55 @@ void setIndexExtensionData(TINDX& index, TExtensionData block) {
     index.extensionData = std::move(block);
     index.extensionDataStart =
         index.extensionData.empty() ? 0 : index.indexesStart + index.indexes.length + 4;
+    index.uhdDiscInfo = readUhdDiscInfo(index.extensionData);
+}
+
+std::optional<TUhdDiscInfo> readUhdDiscInfo(const TExtensionData& block) {
+    const auto entry = findExtensionEntry(block, kUhdDiscInfoId1, kUhdDiscInfoId2);
+    if (!entry) return std::nullopt;
+    ByteReader reader(extensionEntryData(block, *entry));
+    TUhdDiscInfo info;
+    info.length = reader.readlong();
+    const std::uint8_t type = reader.readbyte();
+    reader.skip(1);
+    const std::uint8_t flags = reader.readbyte();
+    reader.skip(kUhdDiscInfoMinLength - 3);
+    if (reader.overran() || info.length < kUhdDiscInfoMinLength) return std::nullopt;
+    info.discType = type >> 4;
+    info.exist4k = type & 1;
+    info.hdrPlus = (flags >> 4) & 1;
+    info.dolbyVision = (flags >> 2) & 1;
+    info.hdrFlags = flags & 3;
+    return info;
+}
+
+void storeUhdDiscInfo(TExtensionData& block, const TUhdDiscInfo& info) {
+    const auto entry = findExtensionEntry(block, kUhdDiscInfoId1, kUhdDiscInfoId2);
+    if (!entry) return;
+    const std::span<std::uint8_t> data = extensionEntryData(block, *entry);
+    if (data.size() < 4 + kUhdDiscInfoMinLength) return;
+    data[4] = static_cast<std::uint8_t>((info.discType & 0xF) << 4 | (data[4] & 0x0E) |
+                                        (info.exist4k & 1));
+    data[6] = static_cast<std::uint8_t>((data[6] & 0xE8) | (info.hdrPlus & 1) << 4 |
+                                        (info.dolbyVision & 1) << 2 | (info.hdrFlags & 3));
+}
+
+Bytes uhdDiscInfoBytes(const TUhdDiscInfo& info) {
+    Bytes data;
+    appendBigEndian(data, info.length, 4);
+    data.resize(4 + std::max(info.length, kUhdDiscInfoMinLength), 0);
+    TExtensionData block = extensionDataOf({{kUhdDiscInfoId1, kUhdDiscInfoId2, data}});
+    storeUhdDiscInfo(block, info);
+    return block.dataBlock;
+}
+
+bool setUhdDiscInfo(TINDX& index, const TUhdDiscInfo& info) {
+    if (!index.uhdDiscInfo) return false;
+    TUhdDiscInfo edited = info;
+    edited.length = index.uhdDiscInfo->length;  // held as read
+    index.uhdDiscInfo = edited;
+    storeUhdDiscInfo(index.extensionData, edited);
+    return true;
 }
 
 std::string objectTypeText(std::uint8_t type) {
@@ -256,16 +311,16 @@ std::string outputModeText(std::uint8_t mode) {
     return mode == 0 ? "2D" : mode == 1 ? "SS" : std::to_string(mode);
 }
 
+std::string dynamicRangeText(std::uint8_t type) {
+    return valueText(dynamicRangeItems(), type);
+}
+
 const std::vector<std::string>& videoFormatTexts() {
-    static const std::vector<std::string> texts{"-",     "480i", "576i",  "480p",
-                                                "1080i", "720p", "1080p", "576p"};
-    return texts;
+    return videoFormatItems();
 }
 
 const std::vector<std::string>& frameRateTexts() {
-    static const std::vector<std::string> texts{"-",     "23.976", "24", "25",
-                                                "29.97", "-",      "50", "59.94"};
-    return texts;
+    return frameRateItems();
 }
 
 std::array<std::string, 5> titleRowCells(const TTitleEntry& title) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ namespace lumora {
 inline constexpr std::uint32_t kIndexType = 0x494E4458;  // "INDX"
 inline constexpr std::uint32_t kVersion0100 = 0x30313030;
 inline constexpr std::uint32_t kVersion0200 = 0x30323030;
+inline constexpr std::uint32_t kVersion0300 = 0x30333030;  // Ultra HD discs
 inline constexpr std::uint16_t kNoObject = 0xFFFF;
 inline constexpr std::size_t kMaxTitles = 999;
 inline constexpr std::uint32_t kIndexesOffset = 78;  // right after AppInfoBDMV
@@ -46,6 +48,26 @@ struct TIndexes {
     bool operator==(const TIndexes&) const = default;
 };
 
+// The UHD disc information of an Ultra HD disc's index, ExtensionData entry
+// ID1 = 3, ID2 = 1, as players read it: a 32-bit length (at least 8), a byte
+// with the disc type (bits 7..4) and the 4K flag (bit 0), a reserved byte, a
+// byte with the HDR10+ flag (bit 4), the Dolby Vision flag (bit 2) and two
+// HDR flag bits (1..0), then reserved bytes.  Only these bits are the
+// model's; every other bit of the entry stays as the file holds it.
+inline constexpr std::uint16_t kUhdDiscInfoId1 = 3;
+inline constexpr std::uint16_t kUhdDiscInfoId2 = 1;
+inline constexpr std::uint32_t kUhdDiscInfoMinLength = 8;
+
+struct TUhdDiscInfo {
+    std::uint32_t length = kUhdDiscInfoMinLength;  // bytes after the length field; held as read
+    std::uint8_t discType = 0;                     // 4 bits
+    std::uint8_t exist4k = 0;                      // 0/1
+    std::uint8_t hdrPlus = 0;                      // HDR10+ flag, 0/1
+    std::uint8_t dolbyVision = 0;                  // 0/1
+    std::uint8_t hdrFlags = 0;                     // 2 bits
+    bool operator==(const TUhdDiscInfo&) const = default;
+};
+
 struct TINDX {
     std::uint32_t typeIndicator = kIndexType;
     std::uint32_t version = kVersion0200;
@@ -55,11 +77,15 @@ struct TINDX {
     std::uint32_t appInfoLength = 34;
     std::uint8_t outputModePreference = 0;  // 0 "2D", 1 "SS"
     std::uint8_t ssContentExists = 0;
+    std::uint8_t initialDynamicRange = 0;  // the low 4 bits of the flags' first byte
     std::uint8_t videoFormat = 0;
     std::uint8_t frameRate = 0;
     std::string contentProvider;  // at most 32 characters
     TIndexes indexes;
     TExtensionData extensionData;
+    // Decoded from the ExtensionData entry 3/1 when it holds one; the writer
+    // puts its fields back into the entry.
+    std::optional<TUhdDiscInfo> uhdDiscInfo;
     bool operator==(const TINDX&) const = default;
 };
 
@@ -90,15 +116,29 @@ std::size_t insertTitle(TINDX& index, int after);
 void deleteTitles(TINDX& index, std::size_t first, std::size_t last);
 // Switches First Playback or Top Menu on (with `objectId` for HDMV) or off.
 void setEntryOn(TTitleEntry& entry, bool on, std::uint16_t objectId);
-// The ExtensionData block chosen in the dialog; the start address follows.
+// The ExtensionData block chosen in the dialog; the start address and the
+// UHD disc information follow.
 void setIndexExtensionData(TINDX& index, TExtensionData block);
+
+// The UHD disc information an ExtensionData block holds: none without an
+// entry 3/1, or when its length is below 8 or its data is cut short.
+std::optional<TUhdDiscInfo> readUhdDiscInfo(const TExtensionData& block);
+// Puts the fields into the block's entry 3/1 (nothing without one); the
+// length and the reserved bits stay as they are.
+void storeUhdDiscInfo(TExtensionData& block, const TUhdDiscInfo& info);
+// The data of an entry 3/1 holding `info` (reserved bits zero).
+Bytes uhdDiscInfoBytes(const TUhdDiscInfo& info);
+// An edit of the UHD disc information: the model and the ExtensionData entry
+// change together.  False when the index has no UHD disc information.
+bool setUhdDiscInfo(TINDX& index, const TUhdDiscInfo& info);
 
 // Texts of the views and the command line.
 std::string objectTypeText(std::uint8_t type);       // "HDMV", "BD-J"
 std::string accessTypeText(std::uint8_t type);       // "Permitted", "Prohibited1", ...
 std::string playbackTypeText(std::uint8_t type);     // "Movie", "Interactive"
 std::string outputModeText(std::uint8_t mode);       // "2D", "SS"
-const std::vector<std::string>& videoFormatTexts();  // "-", "480i", ... (index = value)
+std::string dynamicRangeText(std::uint8_t type);     // "SDR", "HDR10", "Dolby Vision", "res."
+const std::vector<std::string>& videoFormatTexts();  // "-", "480i", ... "2160p" (index = value)
 const std::vector<std::string>& frameRateTexts();    // "-", "23.976", ...
 const std::vector<std::string>& accessTypeItems();   // the access type list
 // The access type stored for an item of the access type list.

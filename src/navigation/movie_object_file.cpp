@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/file_io.h"
+#include "core/structure_version.h"
 #include "core/text.h"
 
 namespace lumora {
@@ -74,7 +75,7 @@ ReadOutcome parseMovieObjects(ByteView data, std::string_view name, TMOBJ& file)
     TMOBJ read;
     read.typeIndicator = reader.readstring(4);
     read.version = reader.readstring(4);
-    if (read.typeIndicator != "MOBJ" || (read.version != "0100" && read.version != "0200")) {
+    if (read.typeIndicator != "MOBJ" || !knownStructureVersion(read.version)) {
         return {ReadStatus::BadFormat, reader.position(), "Format error " + std::string(name)};
     }
     read.extensionDataStart = reader.readlong();

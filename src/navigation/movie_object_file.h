@@ -29,7 +29,7 @@ struct Tmobject {
 
 struct TMOBJ {
     std::string typeIndicator = "MOBJ";
-    std::string version = "0200";
+    std::string version = "0200";          // "0100", "0200" or "0300"; written back as read
     std::uint32_t extensionDataStart = 0;  // 0 = no ExtensionData()
     Bytes reserved = Bytes(28, 0);         // held as read
     std::uint32_t length = 6;              // bytes of MovieObjects() after the length field

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/file_io.h"
+#include "core/structure_version.h"
 #include "core/text.h"
 #include "playlist/block_parser.h"
 #include "playlist/stream_coding.h"
@@ -136,7 +137,15 @@ void readCodingFields(ByteReader& r, TStreamCodingInfo& s) {
             const std::uint8_t aspect = r.readbyte();
             s.aspectRatio = aspect >> 4;
             s.ccFlag = (aspect >> 1) & 1;
-            r.skip(2);
+            if (s.codingType == kHevcCoding) {
+                s.crFlag = aspect & 1;
+                const std::uint8_t range = r.readbyte();
+                s.dynamicRangeType = range >> 4;
+                s.colorSpace = range & 0xF;
+                s.hdrPlusFlag = r.readbyte() >> 7;
+            } else {
+                r.skip(2);
+            }
             break;
         }
         case StreamKind::Audio:
@@ -476,9 +485,17 @@ Bytes codingFields(const TStreamCodingInfo& s) {
         switch (streamKind(s.codingType)) {
             case StreamKind::Video:
                 w.byte(static_cast<std::uint32_t>(s.videoFormat & 0xF) << 4 | (s.frameRate & 0xF));
-                w.byte(static_cast<std::uint32_t>(s.aspectRatio & 0xF) << 4 |
-                       static_cast<std::uint32_t>(s.ccFlag & 1) << 1);
-                w.zeros(2);
+                if (s.codingType == kHevcCoding) {
+                    w.byte(static_cast<std::uint32_t>(s.aspectRatio & 0xF) << 4 |
+                           static_cast<std::uint32_t>(s.ccFlag & 1) << 1 | (s.crFlag & 1));
+                    w.byte(static_cast<std::uint32_t>(s.dynamicRangeType & 0xF) << 4 |
+                           (s.colorSpace & 0xF));
+                    w.byte(static_cast<std::uint32_t>(s.hdrPlusFlag & 1) << 7);
+                } else {
+                    w.byte(static_cast<std::uint32_t>(s.aspectRatio & 0xF) << 4 |
+                           static_cast<std::uint32_t>(s.ccFlag & 1) << 1);
+                    w.zeros(2);
+                }
                 break;
             case StreamKind::Audio:
             case StreamKind::SecondaryAudio:
@@ -620,7 +637,7 @@ ReadOutcome parseClipInfo(ByteView data, std::string_view name, TCLPI& clip) {
     const std::string version = r.readstring(4);
     clip.typeIndicator = type;
     clip.version = version;
-    if (type != "HDMV" || (version != "0100" && version != "0200")) {
+    if (type != "HDMV" || !knownStructureVersion(version)) {
         return {ReadStatus::BadFormat, r.position(), "Invalid format: " + std::string(name)};
     }
     TCLPI read;
@@ -850,9 +867,15 @@ const ClipGridTexts& clipGridTexts(ClipGrid grid) {
 
 std::string streamDetailsText(const TStreamCodingInfo& s) {
     switch (streamKind(s.codingType)) {
-        case StreamKind::Video:
-            return videoFormatText(s.videoFormat) + ", " + frameRateText(s.frameRate) + ", " +
-                   (s.aspectRatio == 2 ? "4:3" : "16:9");
+        case StreamKind::Video: {
+            std::string text = videoFormatText(s.videoFormat) + ", " + frameRateText(s.frameRate) +
+                               ", " + (s.aspectRatio == 2 ? "4:3" : "16:9");
+            if (s.codingType == kHevcCoding) {
+                text += ", " + hevcAttributesText(s.dynamicRangeType, s.colorSpace, s.crFlag,
+                                                  s.hdrPlusFlag);
+            }
+            return text;
+        }
         case StreamKind::Audio:
         case StreamKind::SecondaryAudio:
             return presentationTypeText(s.presentationType) + ", " +

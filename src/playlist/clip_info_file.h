@@ -97,10 +97,15 @@ struct TStreamCodingInfo {
     std::uint8_t frameRate = 0;
     std::uint8_t aspectRatio = 0;  // 2 = 4:3, otherwise 16:9
     std::uint8_t ccFlag = 0;
-    std::string isrcCountryCode;      // 2 characters
-    std::string isrcRegistrantCode;   // 3
-    std::string isrcRecordingYear;    // 2
-    std::string isrcRecordingNumber;  // 5
+    // HEVC video (coding type 0x24) only.
+    std::uint8_t crFlag = 0;
+    std::uint8_t dynamicRangeType = 0;  // 4 bits: 0 SDR, 1 HDR10, 2 Dolby Vision
+    std::uint8_t colorSpace = 0;        // 4 bits: 1 BT.709, 2 BT.2020
+    std::uint8_t hdrPlusFlag = 0;       // HDR10+
+    std::string isrcCountryCode;        // 2 characters
+    std::string isrcRegistrantCode;     // 3
+    std::string isrcRecordingYear;      // 2
+    std::string isrcRecordingNumber;    // 5
     std::uint8_t presentationType = 0;
     std::uint8_t samplingFrequency = 0;
     std::string audioLanguage;  // 3 characters
@@ -182,7 +187,7 @@ struct TClipMark {
 
 struct TCLPI {
     std::string typeIndicator = "HDMV";
-    std::string version = "0200";
+    std::string version = "0200";  // "0100", "0200" or "0300"; written back as read
     std::uint32_t sequenceInfoStart = 220;
     std::uint32_t programInfoStart = 226;
     std::uint32_t cpiStart = 232;
@@ -290,7 +295,8 @@ struct ClipGridTexts {
 const ClipGridTexts& clipGridTexts(ClipGrid grid);
 
 // The "Details" of a ProgramInfo stream: video format, frame rate and
-// "4:3"/"16:9"; audio presentation type, sampling frequency and language; the
+// "4:3"/"16:9" (for HEVC then dynamic range, colour space and the CR and
+// HDR10+ flags when set); audio presentation type, sampling frequency and language; the
 // language of PG and IG; character code and language of a text subtitle.
 std::string streamDetailsText(const TStreamCodingInfo& stream);
 // One ProgramInfo row per stream of every program sequence: number (from 1),

@@ -203,6 +203,10 @@ std::vector<std::size_t> applyStnToClip(const TSTN& stn, TCLPI& clip) {
             t.codingType = s.codingType;
             t.videoFormat = s.videoFormat;
             t.frameRate = s.frameRate;
+            t.dynamicRangeType = s.dynamicRangeType;
+            t.colorSpace = s.colorSpace;
+            t.crFlag = s.crFlag;
+            t.hdrPlusFlag = s.hdrPlusFlag;
         });
     }
     for (const TSTNStream& s : stn.audio) {

@@ -86,7 +86,8 @@ ReferenceTarget referenceTarget(const TCIRef& ref);
 // Copies the attributes of the STN streams into the streams of the clip's
 // first program sequence, taken in STN order (video, audio, PG, IG; PiP PG
 // streams do not count), where the PIDs at the same position match: coding
-// type, format and rate of video; coding type, presentation type, sampling
+// type, format and rate of video (with an HEVC stream's dynamic range, colour
+// space and flags); coding type, presentation type, sampling
 // frequency and language of audio; the language of PG and of IG streams of
 // entry type 1.  Returns the changed ProgramInfo rows (0-based); the clip is
 // changed in memory only.

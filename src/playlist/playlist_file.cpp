@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "core/file_io.h"
+#include "core/structure_version.h"
 #include "core/text.h"
 #include "playlist/block_parser.h"
+#include "playlist/stream_coding.h"
 
 namespace lumora {
 namespace {
@@ -16,17 +18,21 @@ constexpr std::size_t kAttributesKnownSize = 5;  // after the attributes length 
 constexpr std::size_t kClipRefSize = 10;
 constexpr std::size_t kMarkSize = 14;
 
+constexpr std::size_t kStaticMetadataHeaderSize = 8;  // length, count, reserved
+constexpr std::size_t kStaticMetadataEntrySize = 28;
+
 bool isVideoCoding(std::uint8_t coding) {
-    return coding == 0x02 || coding == 0x1B || coding == 0xEA;
+    return streamKind(coding) == StreamKind::Video;
 }
 bool isAudioCoding(std::uint8_t coding) {
-    return (coding >= 0x80 && coding <= 0x86) || coding == 0xA1 || coding == 0xA2;
+    const StreamKind kind = streamKind(coding);
+    return kind == StreamKind::Audio || kind == StreamKind::SecondaryAudio;
 }
 bool isGraphicsCoding(std::uint8_t coding) {
-    return coding == 0x90 || coding == 0x91;
+    return streamKind(coding) == StreamKind::Graphics;
 }
 bool isTextCoding(std::uint8_t coding) {
-    return coding == 0x92;
+    return streamKind(coding) == StreamKind::Text;
 }
 
 // The bytes of a block after its known fields.
@@ -71,6 +77,14 @@ void readAttributeFields(ByteReader& attributes, TSTNStream& stream) {
         const std::uint8_t byte = attributes.readbyte();
         stream.videoFormat = byte >> 4;
         stream.frameRate = byte & 0xF;
+        if (coding == kHevcCoding) {
+            const std::uint8_t range = attributes.readbyte();
+            stream.dynamicRangeType = range >> 4;
+            stream.colorSpace = range & 0xF;
+            const std::uint8_t flags = attributes.readbyte();
+            stream.crFlag = flags >> 7;
+            stream.hdrPlusFlag = (flags >> 6) & 1;
+        }
     } else if (isAudioCoding(coding)) {
         const std::uint8_t byte = attributes.readbyte();
         stream.presentationType = byte >> 4;
@@ -371,7 +385,14 @@ Bytes entryFields(const TSTNStream& s) {
 Bytes attributeFields(const TSTNStream& s) {
     return laidOut([&s](Writer& w) {
         w.byte(s.codingType);
-        if (isVideoCoding(s.codingType)) {
+        if (s.codingType == kHevcCoding) {
+            w.byte(static_cast<std::uint32_t>(s.videoFormat & 0xF) << 4 | (s.frameRate & 0xF));
+            w.byte(static_cast<std::uint32_t>(s.dynamicRangeType & 0xF) << 4 |
+                   (s.colorSpace & 0xF));
+            w.byte(static_cast<std::uint32_t>(s.crFlag & 1) << 7 |
+                   static_cast<std::uint32_t>(s.hdrPlusFlag & 1) << 6);
+            w.zeros(1);
+        } else if (isVideoCoding(s.codingType)) {
             w.byte(static_cast<std::uint32_t>(s.videoFormat & 0xF) << 4 | (s.frameRate & 0xF));
             w.zeros(3);
         } else if (isAudioCoding(s.codingType)) {
@@ -575,7 +596,7 @@ ReadOutcome parsePlaylist(ByteView data, std::string_view name, TMPLS& playlist)
     const std::string version = r.readstring(4);
     playlist.typeIndicator = type;
     playlist.version = version;
-    if (type != "MPLS" || (version != "0100" && version != "0200")) {
+    if (type != "MPLS" || !knownStructureVersion(version)) {
         return {ReadStatus::BadFormat, r.position(), "Invalid format: " + std::string(name)};
     }
     Parser parser(name);
@@ -612,6 +633,7 @@ ReadOutcome parsePlaylist(ByteView data, std::string_view name, TMPLS& playlist)
             r.seek(read.extensionDataStart);
             if (!readExtensionData(r, read.extensionData))
                 parser.fail("ExtensionData() runs past the end of the file", r.overrunOffset());
+            read.staticMetadata = readStaticMetadata(read.extensionData);
         } else if (end < data.size()) {
             read.trailing.assign(data.begin() + static_cast<std::ptrdiff_t>(end), data.end());
         }
@@ -642,7 +664,9 @@ Bytes playlistBytes(const TMPLS& p) {
     w.longword(static_cast<std::uint32_t>(marks.size()));
     w.bytes(marks);
     if (extensionStart != 0) {
-        w.bytes(extensionDataBytes(p.extensionData));
+        TExtensionData extension = p.extensionData;
+        storeStaticMetadata(extension, p.staticMetadata);
+        w.bytes(extensionDataBytes(extension));
     } else {
         w.bytes(p.trailing);
     }
@@ -678,6 +702,109 @@ void setPlaylistExtensionData(TMPLS& playlist, TExtensionData block) {
     playlist.extensionData = std::move(block);
     playlist.extensionDataStart =
         playlist.extensionData.empty() ? 0 : playlist.markStart + playlist.marks.length + 4;
+    playlist.staticMetadata = readStaticMetadata(playlist.extensionData);
+}
+
+namespace {
+
+// How many whole entries the entry 3/5 data holds: no more than its count,
+// its length or its bytes allow.
+std::size_t staticMetadataEntries(ByteView data) {
+    if (data.size() < kStaticMetadataHeaderSize) return 0;
+    ByteReader r(data);
+    const std::uint64_t length = r.readlong();
+    const std::size_t count = r.readbyte();
+    const std::uint64_t held = std::min<std::uint64_t>(length + 4, data.size());
+    if (held < kStaticMetadataHeaderSize) return 0;
+    return std::min<std::size_t>(
+        count,
+        static_cast<std::size_t>((held - kStaticMetadataHeaderSize) / kStaticMetadataEntrySize));
+}
+
+// The 16-bit fields of an entry after its first four bytes, in file order
+// (`Metadata` is TStaticMetadata, const or not).
+template <typename Metadata>
+auto staticMetadataWords(Metadata& m) {
+    return std::array{&m.displayPrimariesX[0],
+                      &m.displayPrimariesY[0],
+                      &m.displayPrimariesX[1],
+                      &m.displayPrimariesY[1],
+                      &m.displayPrimariesX[2],
+                      &m.displayPrimariesY[2],
+                      &m.whitePointX,
+                      &m.whitePointY,
+                      &m.maxLuminance,
+                      &m.minLuminance,
+                      &m.maxCLL,
+                      &m.maxFALL};
+}
+
+TStaticMetadata readStaticMetadataEntry(ByteReader& r) {
+    TStaticMetadata m;
+    m.dynamicRangeType = r.readbyte() >> 4;
+    r.skip(3);
+    for (std::uint16_t* word : staticMetadataWords(m))
+        *word = r.readword();
+    return m;
+}
+
+void storeStaticMetadataEntry(std::span<std::uint8_t> out, const TStaticMetadata& m) {
+    out[0] = static_cast<std::uint8_t>((m.dynamicRangeType & 0xF) << 4 | (out[0] & 0x0F));
+    std::size_t at = 4;
+    for (const std::uint16_t* word : staticMetadataWords(m)) {
+        out[at] = static_cast<std::uint8_t>(*word >> 8);
+        out[at + 1] = static_cast<std::uint8_t>(*word & 0xFF);
+        at += 2;
+    }
+}
+
+}  // namespace
+
+std::vector<TStaticMetadata> readStaticMetadata(const TExtensionData& block) {
+    const auto entry = findExtensionEntry(block, kStaticMetadataId1, kStaticMetadataId2);
+    if (!entry) return {};
+    const ByteView data = extensionEntryData(block, *entry);
+    ByteReader r(data);
+    r.skip(kStaticMetadataHeaderSize);
+    std::vector<TStaticMetadata> entries(staticMetadataEntries(data));
+    for (TStaticMetadata& m : entries)
+        m = readStaticMetadataEntry(r);
+    return entries;
+}
+
+void storeStaticMetadata(TExtensionData& block, const std::vector<TStaticMetadata>& entries) {
+    const auto entry = findExtensionEntry(block, kStaticMetadataId1, kStaticMetadataId2);
+    if (!entry) return;
+    const std::span<std::uint8_t> data = extensionEntryData(block, *entry);
+    const std::size_t held = std::min(entries.size(), staticMetadataEntries(data));
+    for (std::size_t i = 0; i < held; ++i) {
+        storeStaticMetadataEntry(
+            data.subspan(kStaticMetadataHeaderSize + i * kStaticMetadataEntrySize,
+                         kStaticMetadataEntrySize),
+            entries[i]);
+    }
+}
+
+Bytes staticMetadataBytes(const std::vector<TStaticMetadata>& entries) {
+    Bytes data;
+    appendBigEndian(data, 4 + kStaticMetadataEntrySize * entries.size(), 4);
+    appendBigEndian(data, entries.size(), 1);
+    appendBigEndian(data, 0, 3);
+    data.resize(kStaticMetadataHeaderSize + kStaticMetadataEntrySize * entries.size(), 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        storeStaticMetadataEntry(
+            std::span<std::uint8_t>(data).subspan(
+                kStaticMetadataHeaderSize + i * kStaticMetadataEntrySize, kStaticMetadataEntrySize),
+            entries[i]);
+    }
+    return data;
+}
+
+bool setStaticMetadata(TMPLS& playlist, const std::vector<TStaticMetadata>& entries) {
+    if (entries.size() != playlist.staticMetadata.size()) return false;
+    playlist.staticMetadata = entries;
+    storeStaticMetadata(playlist.extensionData, entries);
+    return true;
 }
 
 }  // namespace lumora

@@ -8,6 +8,7 @@
 // aligned; a block whose known fields do not fit its length is refused.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ struct TSTNStream {
     std::uint8_t codingType = 0;
     std::uint8_t videoFormat = 0;
     std::uint8_t frameRate = 0;
+    // HEVC video (coding type 0x24) only.
+    std::uint8_t dynamicRangeType = 0;  // 4 bits: 0 SDR, 1 HDR10, 2 Dolby Vision
+    std::uint8_t colorSpace = 0;        // 4 bits: 1 BT.709, 2 BT.2020
+    std::uint8_t crFlag = 0;
+    std::uint8_t hdrPlusFlag = 0;  // HDR10+
     std::uint8_t presentationType = 0;
     std::uint8_t samplingFrequency = 0;
     std::string language;  // 3 characters
@@ -170,9 +176,32 @@ struct TPlayListMark {
     bool operator==(const TPlayListMark&) const = default;
 };
 
+// One entry of the HDR static metadata of an Ultra HD playlist
+// (ExtensionData entry ID1 = 3, ID2 = 5): the mastering display's colour
+// volume and the content's light levels, as the file holds them.  The entry's
+// data is a 32-bit length, the entry count (8 bits) and 24 reserved bits,
+// then 28 bytes per entry.
+inline constexpr std::uint16_t kStaticMetadataId1 = 3;
+inline constexpr std::uint16_t kStaticMetadataId2 = 5;
+
+struct TStaticMetadata {
+    std::uint8_t dynamicRangeType = 1;  // 4 bits, as in the STN table
+    // Display primaries in the order the file holds them (green, blue, red
+    // on the discs seen) and the white point, in units of 0.00002.
+    std::array<std::uint16_t, 3> displayPrimariesX{};
+    std::array<std::uint16_t, 3> displayPrimariesY{};
+    std::uint16_t whitePointX = 0;
+    std::uint16_t whitePointY = 0;
+    std::uint16_t maxLuminance = 0;  // maximum display mastering luminance, cd/m2
+    std::uint16_t minLuminance = 0;  // minimum display mastering luminance, 0.0001 cd/m2
+    std::uint16_t maxCLL = 0;        // maximum content light level, cd/m2
+    std::uint16_t maxFALL = 0;       // maximum frame-average light level, cd/m2
+    bool operator==(const TStaticMetadata&) const = default;
+};
+
 struct TMPLS {
     std::string typeIndicator = "MPLS";
-    std::string version = "0200";
+    std::string version = "0200";  // "0100", "0200" or "0300"; written back as read
     std::uint32_t playListStart = 58;
     std::uint32_t markStart = 68;
     std::uint32_t extensionDataStart = 0;  // 0 = none
@@ -189,6 +218,9 @@ struct TMPLS {
     TPlayList playList;
     TPlayListMark marks;
     TExtensionData extensionData;
+    // Decoded from the ExtensionData entry 3/5 when it holds one; the writer
+    // puts the fields back into the entry.
+    std::vector<TStaticMetadata> staticMetadata;
     // Bytes after the last block (padding some tools add); written back.
     Bytes trailing;
     bool operator==(const TMPLS&) const = default;
@@ -220,7 +252,21 @@ ReadOutcome readPlaylistFile(const std::string& path, std::string_view name, TMP
 bool savePlaylistFile(const std::string& folder, std::string_view name, const TMPLS& playlist,
                       Reporter& reporter, const BackupOptions& backup);
 
-// The ExtensionData block chosen in the dialog; the start address follows.
+// The ExtensionData block chosen in the dialog; the start address and the
+// static metadata follow.
 void setPlaylistExtensionData(TMPLS& playlist, TExtensionData block);
+
+// The HDR static metadata of an ExtensionData block: the entries of its entry
+// 3/5 that its length and data hold whole (none without one).
+std::vector<TStaticMetadata> readStaticMetadata(const TExtensionData& block);
+// Puts the entries' fields into the block's entry 3/5, as far as it holds
+// them; its length, count and reserved bits stay as they are.
+void storeStaticMetadata(TExtensionData& block, const std::vector<TStaticMetadata>& entries);
+// The data of an entry 3/5 holding `entries` (reserved bits zero).
+Bytes staticMetadataBytes(const std::vector<TStaticMetadata>& entries);
+// An edit of the static metadata: the model and the ExtensionData entry change
+// together.  False (nothing changed) when the playlist holds another number
+// of entries.
+bool setStaticMetadata(TMPLS& playlist, const std::vector<TStaticMetadata>& entries);
 
 }  // namespace lumora

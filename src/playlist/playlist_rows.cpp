@@ -1,5 +1,6 @@
 #include "playlist/playlist_rows.h"
 
+#include "core/stream_values.h"
 #include "core/text.h"
 #include "playlist/stream_coding.h"
 
@@ -60,6 +61,62 @@ std::string playlistPlaybackTypeText(std::uint8_t type) {
         default:
             return std::to_string(type);
     }
+}
+
+const std::array<std::string, 14>& staticMetadataHeaders() {
+    static const std::array<std::string, 14> headers{
+        "No.",  "range", "P0 x", "P0 y",     "P1 x",     "P1 y",   "P2 x",
+        "P2 y", "W x",   "W y",  "max lum.", "min lum.", "MaxCLL", "MaxFALL"};
+    return headers;
+}
+
+std::array<std::string, 14> staticMetadataRowCells(std::size_t index, const TStaticMetadata& m) {
+    const auto n = [](std::uint16_t value) { return std::to_string(value); };
+    return {number3(index),
+            valueText(dynamicRangeItems(), m.dynamicRangeType),
+            n(m.displayPrimariesX[0]),
+            n(m.displayPrimariesY[0]),
+            n(m.displayPrimariesX[1]),
+            n(m.displayPrimariesY[1]),
+            n(m.displayPrimariesX[2]),
+            n(m.displayPrimariesY[2]),
+            n(m.whitePointX),
+            n(m.whitePointY),
+            n(m.maxLuminance),
+            n(m.minLuminance),
+            n(m.maxCLL),
+            n(m.maxFALL)};
+}
+
+namespace {
+
+// `value` / 10^decimals with exactly that many decimals.
+std::string fixedPoint(std::uint64_t value, int decimals) {
+    std::uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
+    return std::to_string(value / unit) + "." +
+           zeroPad(static_cast<std::int64_t>(value % unit), decimals);
+}
+
+}  // namespace
+
+std::string chromaticityText(std::uint16_t value) {
+    return fixedPoint(std::uint64_t{value} * 2, 5);  // units of 0.00002
+}
+
+std::string maxLuminanceText(std::uint16_t value) {
+    return std::to_string(value) + " cd/m\u00B2";
+}
+
+std::string minLuminanceText(std::uint16_t value) {
+    return fixedPoint(value, 4) + " cd/m\u00B2";
+}
+
+std::string staticMetadataSummary(const TMPLS& playlist) {
+    const std::size_t n = playlist.staticMetadata.size();
+    if (n == 0) return "no HDR static metadata";
+    return "HDR static metadata: " + std::to_string(n) + (n == 1 ? " entry" : " entries");
 }
 
 }  // namespace lumora

@@ -106,6 +106,12 @@ std::string stnAttributeText(StnList list, const TSTNStream& s) {
     switch (list) {
         case StnList::Video:
         case StnList::SecondaryVideo:
+            if (s.codingType == kHevcCoding) {
+                return codingTypeText(s.codingType) + ", " + videoFormatText(s.videoFormat) + ", " +
+                       frameRateText(s.frameRate) + ", " +
+                       hevcAttributesText(s.dynamicRangeType, s.colorSpace, s.crFlag,
+                                          s.hdrPlusFlag);
+            }
             return codingTypeText(s.codingType) + ", " + videoFormatText(s.videoFormat) + ", " +
                    frameRateText(s.frameRate);
         case StnList::Audio:

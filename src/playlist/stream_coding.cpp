@@ -18,6 +18,7 @@ StreamKind streamKind(std::uint8_t coding) {
         case 0x02:
         case 0x1B:
         case 0xEA:
+        case kHevcCoding:
             return StreamKind::Video;
         case 0xA1:
         case 0xA2:
@@ -40,6 +41,8 @@ std::string codingTypeText(std::uint8_t coding) {
             return "AVC";
         case 0xEA:
             return "VC1";
+        case kHevcCoding:
+            return "HEVC";
         case 0x80:
             return "LPCM";
         case 0x81:
@@ -70,11 +73,20 @@ std::string codingTypeText(std::uint8_t coding) {
 }
 
 std::string videoFormatText(std::uint8_t value) {
-    return value < videoFormatItems().size() ? videoFormatItems()[value] : "res.";
+    return valueText(videoFormatItems(), value);
 }
 
 std::string frameRateText(std::uint8_t value) {
-    return value < frameRateItems().size() ? frameRateItems()[value] : "res.";
+    return valueText(frameRateItems(), value);
+}
+
+std::string hevcAttributesText(std::uint8_t dynamicRange, std::uint8_t colorSpace,
+                               std::uint8_t crFlag, std::uint8_t hdrPlusFlag) {
+    std::string text = valueText(dynamicRangeItems(), dynamicRange) + ", " +
+                       valueText(colorSpaceItems(), colorSpace);
+    if (crFlag) text += ", CR";
+    if (hdrPlusFlag) text += ", HDR10+";
+    return text;
 }
 
 std::string presentationTypeText(std::uint8_t value) {
@@ -138,7 +150,7 @@ std::string entryTypeText(std::uint8_t type) {
 }
 
 const std::vector<std::string>& videoCodingItems() {
-    static const std::vector<std::string> items{"MPEG-2", "AVC", "VC1"};
+    static const std::vector<std::string> items{"MPEG-2", "AVC", "VC1", "HEVC"};
     return items;
 }
 
@@ -175,14 +187,15 @@ const std::vector<std::string>& entryTypeItems() {
 }
 
 std::uint8_t videoCodingForItem(int index) {
-    static constexpr std::uint8_t kCodings[] = {0x02, 0x1B, 0xEA};
-    return index >= 0 && index < 3 ? kCodings[index] : 0x1B;
+    static constexpr std::uint8_t kCodings[] = {0x02, 0x1B, 0xEA, kHevcCoding};
+    return index >= 0 && index < 4 ? kCodings[index] : 0x1B;
 }
 
 int videoCodingItem(std::uint8_t coding) {
     if (coding == 0x02) return 0;
     if (coding == 0x1B) return 1;
     if (coding == 0xEA) return 2;
+    if (coding == kHevcCoding) return 3;
     return -1;
 }
 
@@ -219,7 +232,8 @@ std::string videoCodingHint(int index) {
     static const std::vector<std::string> hints{
         "MPEG-2 video stream for Primary / Secondary video",
         "MPEG-4 AVC video stream for Primary / Secondary video",
-        "SMPTE VC-1 video stream for Primary / Secondary video"};
+        "SMPTE VC-1 video stream for Primary / Secondary video",
+        "HEVC video stream for Primary video (Ultra HD)"};
     return item(hints, index);
 }
 

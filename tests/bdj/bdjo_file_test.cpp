@@ -110,6 +110,9 @@ TEST(BdjoFile, ReadsFixtures) {
     } cases[] = {
         {"valid", fixture(), ReadStatus::Good, 1, ""},
         {"version 0100", fixture([](Bytes& b) { b[5] = '1'; }), ReadStatus::Good, 1, ""},
+        {"version 0300 (Ultra HD)", fixture([](Bytes& b) { b[5] = '3'; }), ReadStatus::Good, 1, ""},
+        {"version 0400", fixture([](Bytes& b) { b[5] = '4'; }), ReadStatus::BadFormat, 0,
+         "00000.bdjo format error: version at $00000004"},
         {"one byte short", fixture([](Bytes& b) { b.pop_back(); }), ReadStatus::Truncated, 1,
          "00000.bdjo: FileAccessInfo() runs past the end of the file at $000000CB"},
         {"application count too large", fixture([](Bytes& b) { b[104] = 7; }),

@@ -106,7 +106,7 @@ TEST_F(CommandsListing, UsageAndFileErrors) {
 
 TEST_F(CommandsListing, BadAndCutFiles) {
     const std::string bad = dir_ / "bad.bdmv";
-    test::writeFile(bad, std::string_view("MOBJ0300" + std::string(50, '\0')));
+    test::writeFile(bad, std::string_view("MOBJ0400" + std::string(50, '\0')));
     CliRun run = cli({"commands", bad});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "lumora-cli: Format error bad.bdmv\n");

@@ -73,7 +73,7 @@ TEST(IndexFile, ReadsFixtures) {
         {"bad version",
          [] {
              Bytes b = hexBytes(kSmallIndex);
-             b[5] = '3';
+             b[5] = '4';  // "0400": 0300 is an Ultra HD disc's
              return b;
          }(),
          ReadStatus::BadFormat, 0, "index.bdmv format error at $00000008"},
@@ -134,6 +134,99 @@ TEST(IndexFile, RealFilesRoundTripByteForByte) {
     }
 }
 
+// An Ultra HD disc's index: version 0300, HDR10 as the initial dynamic range,
+// 2160p, and the UHD disc information in ExtensionData entry 3/1, whose
+// reserved bits (all set here) are not the model's.
+const std::string kUhdIndex = std::string(
+                                  "494E4458 30333030 0000004E 00000078"
+                                  "000000000000000000000000000000000000000000000000"
+                                  "00000022 0181") +
+                              std::string(64, '0') +
+                              "00000026"
+                              "40000000 0000 FFFF 00000000"
+                              "40000000 4000 0000 00000000"
+                              "0001"
+                              "40000000 0000 0001 00000000"
+                              "00000020 00000018 000000 01"
+                              "0003 0001 00000018 0000000C"
+                              "00000008 2F FF F7 FF FFFFFFFF";
+
+TEST(IndexFile, UltraHdIndexRoundTrips) {
+    const Bytes data = hexBytes(kUhdIndex);
+    TINDX index;
+    ASSERT_TRUE(parseIndex(data, "index.bdmv", index).good());
+    EXPECT_EQ(versionText(index.version), "0300");
+    EXPECT_EQ(index.initialDynamicRange, 1);
+    EXPECT_EQ(dynamicRangeText(index.initialDynamicRange), "HDR10");
+    EXPECT_EQ(videoFormatTexts()[index.videoFormat], "2160p");
+    ASSERT_TRUE(index.uhdDiscInfo.has_value());
+    EXPECT_EQ(*index.uhdDiscInfo, (TUhdDiscInfo{8, 2, 1, 1, 1, 3}));
+    EXPECT_EQ(indexBytes(index), data);
+
+    // An edit changes the model's bits and nothing else of the entry.
+    TUhdDiscInfo edited{99, 5, 0, 0, 1, 2};
+    ASSERT_TRUE(setUhdDiscInfo(index, edited));
+    EXPECT_EQ(index.uhdDiscInfo->length, 8u);  // the length is held as read
+    Bytes expected = data;
+    expected[expected.size() - 8] = 0x5E;  // type 5, reserved bits, no 4K
+    expected[expected.size() - 6] = 0xE6;  // no HDR10+, Dolby Vision, HDR bits 2
+    const Bytes saved = indexBytes(index);
+    EXPECT_EQ(saved, expected);
+    TINDX again;
+    ASSERT_TRUE(parseIndex(saved, "index.bdmv", again).good());
+    EXPECT_EQ(again, index);
+}
+
+TEST(IndexFile, UhdDiscInfoOnlyWhenTheEntryHoldsIt) {
+    const auto blockWith = [](const std::string& data) {
+        return extensionDataOf({{kUhdDiscInfoId1, kUhdDiscInfoId2, hexBytes(data)}});
+    };
+    const struct {
+        const char* name;
+        TExtensionData block;
+        bool decoded;
+    } cases[] = {
+        {"length 8", blockWith("00000008 21001300 00000000"), true},
+        {"length 7", blockWith("00000007 21001300 000000"), false},
+        {"data cut short", blockWith("00000008 210013"), false},
+        {"another entry", extensionDataOf({{3, 2, hexBytes("00000008 21001300 00000000")}}), false},
+        {"no block", TExtensionData{}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readUhdDiscInfo(c.block).has_value(), c.decoded) << c.name;
+        TINDX index;
+        setIndexExtensionData(index, c.block);
+        EXPECT_EQ(index.uhdDiscInfo.has_value(), c.decoded) << c.name;
+        EXPECT_EQ(setUhdDiscInfo(index, TUhdDiscInfo{}), c.decoded) << c.name;
+    }
+    // A new entry holds what it is given.
+    const TUhdDiscInfo info{8, 1, 1, 0, 1, 1};
+    EXPECT_EQ(readUhdDiscInfo(blockWith("00000008 11000500 00000000")), info);
+    EXPECT_EQ(uhdDiscInfoBytes(info), hexBytes("00000008 11000500 00000000"));
+}
+
+TEST(IndexFile, VersionsReadAndRefused) {
+    const struct {
+        const char* version;
+        bool read;
+    } cases[] = {{"0100", true},  {"0200", true},  {"0300", true},
+                 {"0400", false}, {"0301", false}, {"030", false}};
+    for (const auto& c : cases) {
+        Bytes data = hexBytes(kSmallIndex);
+        for (std::size_t i = 0; i < 4; ++i)
+            data[4 + i] = i < std::string_view(c.version).size() ? c.version[i] : 0;
+        TINDX index;
+        const ReadOutcome outcome = parseIndex(data, "index.bdmv", index);
+        EXPECT_EQ(outcome.good(), c.read) << c.version;
+        if (c.read) {
+            EXPECT_EQ(versionText(index.version), c.version);
+            EXPECT_EQ(indexBytes(index), data) << c.version;  // written back as read
+        } else {
+            EXPECT_EQ(outcome.message, "index.bdmv format error at $00000008") << c.version;
+        }
+    }
+}
+
 TEST(IndexFile, NineHundredNinetyNineTitlesAreRead) {
     const Bytes data = indexBytes(titlesIndex(999));
     TINDX index;
@@ -150,7 +243,7 @@ TEST(IndexFile, UnknownVideoFormatIsKept) {
     ASSERT_TRUE(parseIndex(indexBytes(index), "index.bdmv", read).good());
     EXPECT_EQ(read.videoFormat, 9);
     EXPECT_EQ(read.frameRate, 15);
-    EXPECT_EQ(videoFormatTexts().size(), 8u);  // no list item for 9
+    EXPECT_EQ(videoFormatTexts().size(), 9u);  // 2160p is 8; no list item for 9
 }
 
 TEST(IndexFile, TitleInsertMovesLengthsAndExtensionData) {

@@ -99,6 +99,27 @@ TEST(MovieObjectFile, ReadsFixtures) {
     }
 }
 
+// Ultra HD discs hold version 0300; it is kept and written back.
+TEST(MovieObjectFile, VersionsReadAndRefused) {
+    const struct {
+        const char* version;
+        bool read;
+    } cases[] = {{"0100", true}, {"0200", true}, {"0300", true}, {"0400", false}};
+    for (const auto& c : cases) {
+        Bytes data = hexBytes(kTwoObjects);
+        std::copy(c.version, c.version + 4, data.begin() + 4);
+        TMOBJ file;
+        const ReadOutcome outcome = parseMovieObjects(data, "MovieObject.bdmv", file);
+        EXPECT_EQ(outcome.good(), c.read) << c.version;
+        if (c.read) {
+            EXPECT_EQ(file.version, c.version);
+            EXPECT_EQ(movieObjectBytes(file), data) << c.version;
+        } else {
+            EXPECT_EQ(outcome.message, "Format error MovieObject.bdmv") << c.version;
+        }
+    }
+}
+
 TEST(MovieObjectFile, FieldsAndRows) {
     TMOBJ file;
     ASSERT_TRUE(parseMovieObjects(hexBytes(kTwoObjects), "MovieObject.bdmv", file).good());

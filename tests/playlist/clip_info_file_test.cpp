@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/file_io.h"
 #include "core/text.h"
+#include "playlist/stream_coding.h"
 #include "support/test_support.h"
 
 namespace lumora {
@@ -300,7 +302,8 @@ TEST(ClipInfoFile, ReadsFixtures) {
         {"ClipInfo shorter than its fields", changed(40 + 3, 100), ReadStatus::Truncated,
          "x.clpi: ClipInfo() does not fit its length"},
         {"bad magic", changed(0, 'X'), ReadStatus::BadFormat, "Invalid format: x.clpi"},
-        {"version 0300", changed(5, '3'), ReadStatus::BadFormat, "Invalid format: x.clpi"},
+        {"version 0300", changed(5, '3'), ReadStatus::Good, ""},
+        {"version 0400", changed(5, '4'), ReadStatus::BadFormat, "Invalid format: x.clpi"},
     };
     for (const auto& c : cases) {
         TCLPI clip;
@@ -328,9 +331,9 @@ TEST(ClipInfoFile, CutAndDamagedFilesNeverReadOutsideTheirBytes) {
 
 TEST(ClipInfoFile, BadFormatKeepsTheRestOfTheModel) {
     TCLPI clip = richClip();
-    const Bytes bad = hexBytes("48444D5630333030");  // "HDMV0300"
+    const Bytes bad = hexBytes("48444D5630343030");  // "HDMV0400"
     EXPECT_EQ(parseClipInfo(bad, "y.clpi", clip).status, ReadStatus::BadFormat);
-    EXPECT_EQ(clip.version, "0300");
+    EXPECT_EQ(clip.version, "0400");
     EXPECT_EQ(clip.clipInfo.atcDeltaEntries.size(), 2u);
     // A clip without ExtensionData read after one with it shows none.
     TCLPI reused = richClip();
@@ -484,6 +487,37 @@ TEST(ClipInfoFile, ExtensionDataFromTheDialog) {
     setClipInfoExtensionData(c, TExtensionData{});
     EXPECT_EQ(c.extensionDataStart, 0u);
     expectConsistent(c);
+}
+
+// An Ultra HD clip's HEVC stream: after format and rate, the aspect byte
+// carries the CR flag in bit 0, then dynamic range and colour space, then the
+// HDR10+ flag in bit 7, all before the ISRC.
+TEST(ClipInfoFile, HevcStreamCodingInfo) {
+    TCLPI c = richClip(false);
+    c.version = "0300";
+    TStreamCodingInfo& hevc = c.programInfo.programSequences[0].streams[0];
+    hevc.codingType = kHevcCoding;
+    hevc.videoFormat = 8;
+    hevc.aspectRatio = 3;
+    hevc.ccFlag = 0;
+    hevc.crFlag = 1;
+    hevc.dynamicRangeType = 1;
+    hevc.colorSpace = 2;
+    hevc.hdrPlusFlag = 1;
+    const Bytes bytes = clipInfoBytes(c);
+    const Bytes coding = hexBytes("15 24 81 31 12 80 5553 414243 3039 3132333435 00000000");
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), coding.begin(), coding.end()), bytes.end());
+    const TCLPI read = asRead(c);
+    EXPECT_EQ(read.version, "0300");
+    EXPECT_EQ(read.programInfo.programSequences[0].streams[0], hevc);
+    EXPECT_EQ(clipInfoBytes(read), bytes);
+    EXPECT_EQ(programStreamCells(0, hevc),
+              (std::array<std::string, 4>{"1", "1011", "HEVC",
+                                          "2160p, 23.976, 16:9, HDR10, BT.2020, CR, HDR10+"}));
+    hevc.crFlag = 0;
+    hevc.hdrPlusFlag = 0;
+    hevc.dynamicRangeType = 9;
+    EXPECT_EQ(streamDetailsText(hevc), "2160p, 23.976, 16:9, res., BT.2020");
 }
 
 TEST(ClipInfoFile, GridTexts) {

@@ -91,7 +91,7 @@ struct Folder {
         second.playList.subPaths = {subPathOn("00009"), subPathOn("00005")};
         test::writeFile(disc.playlistPath("00001"), playlistBytes(first));
         test::writeFile(disc.playlistPath("00002"), playlistBytes(second));
-        test::writeFile(disc.playlistPath("00003"), std::string_view("MPLS0300"));
+        test::writeFile(disc.playlistPath("00003"), std::string_view("MPLS0400"));
         test::writeFile(disc.streamPath("00005"), Bytes(192, 0));
         test::writeFile(disc.streamPath("00007"), Bytes(192, 0));
     }
@@ -185,6 +185,27 @@ TSTNStream stnStream(std::uint16_t pid, std::uint8_t coding, const char* languag
     TSTNStream s = test::audioStream(pid, language);
     s.codingType = coding;
     return s;
+}
+
+// An HEVC stream takes its dynamic range, colour space and flags along.
+TEST(CrossReference, ApplyToClpiCarriesTheHevcAttributes) {
+    TCLPI clip;
+    TProgram_sequences program;
+    program.streams = {programStream(0x1011, 0x1B)};
+    clip.programInfo.programSequences = {program};
+    TSTN stn;
+    TSTNStream video = test::videoStream();
+    video.codingType = 0x24;
+    video.videoFormat = 8;
+    video.dynamicRangeType = 2;
+    video.colorSpace = 2;
+    video.crFlag = 1;
+    video.hdrPlusFlag = 1;
+    stn.video = {video};
+    EXPECT_EQ(applyStnToClip(stn, clip), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(programInfoRows(clip.programInfo)[0],
+              (std::array<std::string, 4>{
+                  "1", "1011", "HEVC", "2160p, 23.976, 16:9, Dolby Vision, BT.2020, CR, HDR10+"}));
 }
 
 TEST(CrossReference, ApplyToClpiPairsStreamsByPositionAndPid) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/file_io.h"
 #include "core/text.h"
+#include "playlist/stream_coding.h"
 #include "playlist_fixtures.h"
 #include "support/test_support.h"
 
@@ -130,7 +132,8 @@ TEST(PlaylistFile, ReadsFixtures) {
          "x.mpls: PlayListMark() runs past the end of the file at $"},
         {"count too large", changed(items + 1, 0x09), ReadStatus::Truncated, "x.mpls: PlayItem 2 "},
         {"bad magic", changed(0, 'N'), ReadStatus::BadFormat, "Invalid format: x.mpls"},
-        {"version 0300", changed(5, '3'), ReadStatus::BadFormat, "Invalid format: x.mpls"},
+        {"version 0300", changed(5, '3'), ReadStatus::Good, ""},
+        {"version 0400", changed(5, '4'), ReadStatus::BadFormat, "Invalid format: x.mpls"},
         {"PlayItem longer than its list", changed(model.playListStart + 10, 0xFF),
          ReadStatus::Truncated, "x.mpls: PlayItem 0 runs past the end of the file"},
     };
@@ -200,6 +203,138 @@ TEST(PlaylistFile, RealPlaylists) {
     EXPECT_FALSE(
         parsePlaylist(readFileBytes(test::samplesDir() + "/files/00001_Invalid.mpls"), "x.mpls", p)
             .good());
+}
+
+// An HEVC video stream of an Ultra HD playlist: format and rate, then
+// dynamic range and colour space, then the CR and HDR10+ flags.
+TSTNStream hevcStream() {
+    TSTNStream s = test::videoStream();
+    s.codingType = kHevcCoding;
+    s.videoFormat = 8;
+    s.frameRate = 1;
+    s.dynamicRangeType = 1;
+    s.colorSpace = 2;
+    return s;
+}
+
+// The static metadata of the real Ultra HD playlist's ExtensionData.
+const TStaticMetadata kRealMetadata{
+    1, {13250, 7500, 34000}, {34500, 3000, 16000}, 15635, 16450, 4000, 50, 1132, 923};
+
+TEST(PlaylistFile, UltraHdPlaylistRoundTrips) {
+    LUMORA_REQUIRE_SAMPLES();
+    const Bytes data = readFileBytes(test::samplesDir() + "/files/00001_UHD.mpls");
+    TMPLS p;
+    ASSERT_TRUE(parsePlaylist(data, "00001.mpls", p).good());
+    EXPECT_EQ(p.version, "0300");
+    ASSERT_EQ(p.playList.playItems.size(), 1u);
+    const TSTN& stn = p.playList.playItems[0].stn;
+    ASSERT_EQ(stn.video.size(), 1u);
+    const TSTNStream& video = stn.video[0];
+    EXPECT_EQ(video.mainPid, 0x1011);
+    EXPECT_EQ(video.codingType, kHevcCoding);
+    EXPECT_EQ(video.videoFormat, 8);
+    EXPECT_EQ(video.frameRate, 1);
+    EXPECT_EQ(video.dynamicRangeType, 1);
+    EXPECT_EQ(video.colorSpace, 2);
+    EXPECT_EQ(video.crFlag, 0);
+    EXPECT_EQ(video.hdrPlusFlag, 0);
+    EXPECT_EQ(stn.audio.size(), 5u);
+    EXPECT_EQ(stn.pg.size(), 5u);
+    EXPECT_EQ(p.marks.marks.size(), 16u);
+    EXPECT_EQ(p.staticMetadata, std::vector<TStaticMetadata>{kRealMetadata});
+    EXPECT_EQ(playlistBytes(p), data);
+}
+
+TEST(PlaylistFile, HevcAttributesLayout) {
+    TMPLS p = test::playlistOf(1);
+    p.version = "0300";
+    TSTNStream hevc = hevcStream();
+    hevc.crFlag = 1;
+    hevc.hdrPlusFlag = 1;
+    p.playList.playItems[0].stn.video = {hevc};
+    const Bytes bytes = playlistBytes(p);
+    const Bytes attributes = hexBytes("05 24 81 12 C0 00");
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), attributes.begin(), attributes.end()),
+              bytes.end());
+    TMPLS read;
+    ASSERT_TRUE(parsePlaylist(bytes, "x.mpls", read).good());
+    EXPECT_EQ(read.version, "0300");
+    EXPECT_EQ(read.playList.playItems[0].stn.video[0], hevc);
+    EXPECT_EQ(playlistBytes(read), bytes);
+}
+
+TEST(PlaylistFile, StaticMetadataEditsOnlyItsFields) {
+    TMPLS p = test::playlistOf(1);
+    TStaticMetadata second = kRealMetadata;
+    second.dynamicRangeType = 2;
+    second.maxCLL = 0xFFFF;
+    // An entry whose reserved bits are set, then an entry the count does not
+    // hold (not the model's).
+    Bytes data = staticMetadataBytes({kRealMetadata, second});
+    data[8] |= 0x0F;
+    data[9] = 0xAB;
+    data.insert(data.end(), 28, 0x77);
+    setPlaylistExtensionData(p, extensionDataOf({{2, 1, hexBytes("00000000")},
+                                                 {kStaticMetadataId1, kStaticMetadataId2, data}}));
+    EXPECT_EQ(p.staticMetadata, (std::vector<TStaticMetadata>{kRealMetadata, second}));
+    const Bytes bytes = playlistBytes(p);
+    TMPLS read;
+    ASSERT_TRUE(parsePlaylist(bytes, "x.mpls", read).good());
+    EXPECT_EQ(read, p);
+
+    std::vector<TStaticMetadata> edited = read.staticMetadata;
+    edited[0].dynamicRangeType = 3;
+    edited[0].displayPrimariesX[2] = 0x0102;
+    edited[1].maxFALL = 0x0A0B;
+    EXPECT_FALSE(setStaticMetadata(read, {edited[0]}));  // entries are not added or taken
+    ASSERT_TRUE(setStaticMetadata(read, edited));
+    const Bytes saved = playlistBytes(read);
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i] != bytes[i]) changed.push_back(i);
+    }
+    const std::size_t first = saved.size() - 28 - 2 * 28;  // the first entry's first byte
+    EXPECT_EQ(saved.size(), bytes.size());
+    // The range byte, X of the third primary (word 4), MaxFALL of the second
+    // entry (word 11).
+    EXPECT_EQ(changed, (std::vector<std::size_t>{first, first + 12, first + 13, first + 28 + 26,
+                                                 first + 28 + 27}));
+    EXPECT_EQ(saved[first], 0x3F);  // the reserved bits stay
+    TMPLS again;
+    ASSERT_TRUE(parsePlaylist(saved, "x.mpls", again).good());
+    EXPECT_EQ(again, read);
+    EXPECT_EQ(again.staticMetadata, edited);
+}
+
+TEST(PlaylistFile, StaticMetadataHeldWholeOnly) {
+    const Bytes one = staticMetadataBytes({kRealMetadata});
+    const auto block = [](Bytes data) {
+        return extensionDataOf({{kStaticMetadataId1, kStaticMetadataId2, std::move(data)}});
+    };
+    const auto with = [&one](std::size_t at, std::uint8_t value) {
+        Bytes b = one;
+        b[at] = value;
+        return b;
+    };
+    const struct {
+        const char* name;
+        TExtensionData block;
+        std::size_t entries;
+    } cases[] = {
+        {"one entry", block(one), 1},
+        {"one byte short", block(Bytes(one.begin(), one.end() - 1)), 0},
+        {"count too large", block(with(4, 2)), 1},
+        {"length too short", block(with(3, 31)), 0},
+        {"no entries", block(staticMetadataBytes({})), 0},
+        {"other pair", extensionDataOf({{3, 4, one}}), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readStaticMetadata(c.block).size(), c.entries) << c.name;
+        TExtensionData stored = c.block;
+        storeStaticMetadata(stored, {kRealMetadata, kRealMetadata});  // never past what it holds
+        EXPECT_EQ(stored, c.block) << c.name;
+    }
 }
 
 TEST(PlaylistFile, ReadLogsTheFoundLine) {

@@ -10,7 +10,6 @@
 
 #include "core/file_io.h"
 #include "demo/demo_disc.h"
-#include "navigation/index_file.h"
 #include "sound/sound_file.h"
 #include "support/test_support.h"
 
@@ -30,23 +29,11 @@ TSoundEntries sineEntry(std::uint16_t channels, std::size_t frames, double frequ
     return read.entry.value_or(TSoundEntries{});
 }
 
-// A BD-J title makes libbluray look for a Java VM, which has nothing to do
-// with sounds (and leaves the leak checker its VM's allocations).
-void withoutBdjTitles(const std::string& path) {
-    TINDX index;
-    ASSERT_TRUE(parseIndex(readFileBytes(path), "index.bdmv", index).good());
-    auto& titles = index.indexes.titles;
-    for (std::size_t i = titles.size(); i-- > 0;) {
-        if (!titles[i].isHdmv()) deleteTitles(index, i, i);
-    }
-    writeFileSafely(path, indexBytes(index));
-}
-
 // Writes `sound` into the demo disc and compares what libbluray reads.
 void expectLibblurayReads(const TSND& sound) {
     test::TempDir dir;
     makeDemoDisc(dir.path().string());
-    withoutBdjTitles(dir / "BDMV/index.bdmv");
+    test::removeBdjTitles(dir / "BDMV/index.bdmv");
     std::filesystem::create_directories(dir / "BDMV/AUXDATA");
     writeFileSafely(dir / "BDMV/AUXDATA/sound.bdmv", soundBytes(sound));
 

@@ -13,6 +13,7 @@
 
 #include "core/file_io.h"
 #include "core/text.h"
+#include "navigation/index_file.h"
 
 namespace lumora::test {
 namespace fs = std::filesystem;
@@ -177,6 +178,16 @@ Bytes pngFile(const PngSpec& spec) {
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", {});
     return png;
+}
+
+void removeBdjTitles(const std::string& path) {
+    TINDX index;
+    ASSERT_TRUE(parseIndex(readFileBytes(path), "index.bdmv", index).good()) << path;
+    auto& titles = index.indexes.titles;
+    for (std::size_t i = titles.size(); i-- > 0;) {
+        if (!titles[i].isHdmv()) deleteTitles(index, i, i);
+    }
+    writeFileSafely(path, indexBytes(index));
 }
 
 }  // namespace lumora::test

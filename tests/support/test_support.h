@@ -79,4 +79,10 @@ void writeFile(const std::string& path, ByteView bytes);
 void writeFile(const std::string& path, std::string_view text);
 Bytes readFile(const std::string& path);
 
+// Rewrites the index.bdmv at `path` without its BD-J titles.  A BD-J title
+// makes libbluray look for a Java VM, which the tests that use it as a
+// reference have nothing to do with (and which leaves the leak checker its
+// VM's allocations).
+void removeBdjTitles(const std::string& path);
+
 }  // namespace lumora::test

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "app/widgets/ext_data_dialog.h"
 #include "app/widgets/string_grid.h"
 #include "app/widgets/widget_helpers.h"
+#include "core/stream_values.h"
 #include "core/text.h"
 
 namespace lumora::app {
@@ -227,6 +229,8 @@ QGroupBox* IndexView::buildAppInfo() {
     cbOutputMode = combo(gbAppInfo_, "cbOutputMode", "Initial output mode preference",
                          {toQ(outputModeText(0)), toQ(outputModeText(1))});
     cbSSContent = checkBox(gbAppInfo_, "Stereoscopic", "cbSSContent", "SS Content Exists");
+    cbDynamicRange =
+        combo(gbAppInfo_, "cbDynamicRange", "Initial dynamic range", texts(dynamicRangeItems()));
     cbVideoFormat = combo(gbAppInfo_, "cbVideoFormat", "Video format", texts(videoFormatTexts()));
     cbFrameRate = combo(gbAppInfo_, "cbFrameRate", "Frame rate", texts(frameRateTexts()));
     eProvider = new QLineEdit(gbAppInfo_);
@@ -242,14 +246,57 @@ QGroupBox* IndexView::buildAppInfo() {
     modes->addWidget(cbOutputMode);
     modes->addWidget(cbSSContent);
     modes->addStretch(1);
+    modes->addWidget(cbDynamicRange);
     modes->addWidget(cbVideoFormat);
     modes->addWidget(cbFrameRate);
-    layout->addLayout(modes, 0, 0, 1, 2);
+    layout->addLayout(modes, 0, 0, 1, 3);
     auto* providerLabel = new QLabel("Provider", gbAppInfo_);
     providerLabel->setBuddy(eProvider);
+    lIndexVersion = new QLabel(gbAppInfo_);
+    lIndexVersion->setObjectName("lIndexVersion");
+    lIndexVersion->setToolTip("Version of the index file");
     layout->addWidget(providerLabel, 1, 0);
     layout->addWidget(eProvider, 1, 1);
+    layout->addWidget(lIndexVersion, 1, 2);
+    layout->addWidget(buildUhdDiscInfo(), 2, 0, 1, 3);
     return gbAppInfo_;
+}
+
+// One row under AppInfoBDMV, shown only for an index that holds the UHD disc
+// information: the disc type, the 4K, HDR10+ and Dolby Vision flags and the
+// two HDR flag bits, as the file's ExtensionData entry holds them.
+QWidget* IndexView::buildUhdDiscInfo() {
+    pUhdDiscInfo = new QWidget(gbAppInfo_);
+    pUhdDiscInfo->setObjectName("pUhdDiscInfo");
+    const auto spin = [this](const QString& name, const QString& hint, int maximum) {
+        auto* box = new QSpinBox(pUhdDiscInfo);
+        box->setObjectName(name);
+        box->setToolTip(hint);
+        box->setRange(0, maximum);
+        return box;
+    };
+    ieUhdDiscType = spin("ieUhdDiscType", "UHD disc type (4 bits)", 15);
+    ieUhdHdrFlags = spin("ieUhdHdrFlags", "HDR flags of the disc (2 bits)", 3);
+    cbUhd4k = checkBox(pUhdDiscInfo, "4K", "cbUhd4k", "4K flag");
+    cbUhdHdrPlus = checkBox(pUhdDiscInfo, "HDR10+", "cbUhdHdrPlus", "HDR10+ flag");
+    cbUhdDolbyVision = checkBox(pUhdDiscInfo, "DV", "cbUhdDolbyVision", "Dolby Vision flag");
+    auto* row = new QHBoxLayout(pUhdDiscInfo);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* typeLabel = new QLabel("UHD type", pUhdDiscInfo);
+    typeLabel->setBuddy(ieUhdDiscType);
+    auto* flagsLabel = new QLabel("HDR", pUhdDiscInfo);
+    flagsLabel->setBuddy(ieUhdHdrFlags);
+    row->addWidget(typeLabel);
+    row->addWidget(ieUhdDiscType);
+    row->addWidget(cbUhd4k);
+    row->addWidget(cbUhdHdrPlus);
+    row->addWidget(cbUhdDolbyVision);
+    row->addWidget(flagsLabel);
+    row->addWidget(ieUhdHdrFlags);
+    row->addStretch(1);
+    pUhdDiscInfo->hide();
+    return pUhdDiscInfo;
 }
 
 void IndexView::connectControls() {
@@ -285,8 +332,27 @@ void IndexView::connectControls() {
             [this](int item) { index().outputModePreference = static_cast<std::uint8_t>(item); });
     connect(cbSSContent, &QCheckBox::clicked, this,
             [this](bool on) { index().ssContentExists = on ? 1 : 0; });
+    connect(cbDynamicRange, &QComboBox::activated, this,
+            [this](int item) { index().initialDynamicRange = static_cast<std::uint8_t>(item); });
     connect(cbVideoFormat, &QComboBox::activated, this,
             [this](int item) { index().videoFormat = static_cast<std::uint8_t>(item); });
+    connect(ieUhdDiscType, &QSpinBox::valueChanged, this, [this](int value) {
+        changeUhdDiscInfo(
+            [value](TUhdDiscInfo& info) { info.discType = static_cast<std::uint8_t>(value); });
+    });
+    connect(ieUhdHdrFlags, &QSpinBox::valueChanged, this, [this](int value) {
+        changeUhdDiscInfo(
+            [value](TUhdDiscInfo& info) { info.hdrFlags = static_cast<std::uint8_t>(value); });
+    });
+    connect(cbUhd4k, &QCheckBox::clicked, this, [this](bool on) {
+        changeUhdDiscInfo([on](TUhdDiscInfo& info) { info.exist4k = on ? 1 : 0; });
+    });
+    connect(cbUhdHdrPlus, &QCheckBox::clicked, this, [this](bool on) {
+        changeUhdDiscInfo([on](TUhdDiscInfo& info) { info.hdrPlus = on ? 1 : 0; });
+    });
+    connect(cbUhdDolbyVision, &QCheckBox::clicked, this, [this](bool on) {
+        changeUhdDiscInfo([on](TUhdDiscInfo& info) { info.dolbyVision = on ? 1 : 0; });
+    });
     connect(cbFrameRate, &QComboBox::activated, this,
             [this](int item) { index().frameRate = static_cast<std::uint8_t>(item); });
     connect(eProvider, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -342,6 +408,7 @@ void IndexView::showObjectLists() {
 void IndexView::showIndex(bool good) {
     showing_ = true;
     showAppInfo();
+    showUhdDiscInfo();
     showEntry(firstPlay_);
     showEntry(topMenu_);
     showTitles(true);
@@ -349,6 +416,8 @@ void IndexView::showIndex(bool good) {
     showExtensionData();
     showLabels();
     gbAppInfo_->setEnabled(good);
+    pUhdDiscInfo->setEnabled(good);
+    lIndexVersion->setText(good ? "Version " + toQ(versionText(index().version)) : QString());
     bIndexExtDat->setEnabled(good);
     showing_ = false;
     if (good && !index().indexes.titles.empty()) selectTitle(0);
@@ -379,8 +448,32 @@ void IndexView::showAppInfo() {
     showChoice(cbVideoFormat, itemOf(*cbVideoFormat, file.videoFormat),
                QString::number(file.videoFormat));
     showChoice(cbFrameRate, itemOf(*cbFrameRate, file.frameRate), QString::number(file.frameRate));
+    showChoice(cbDynamicRange, itemOf(*cbDynamicRange, file.initialDynamicRange),
+               QString::number(file.initialDynamicRange));
     eProvider->setText(fromFileText(file.contentProvider));
     eProvider->setCursorPosition(0);
+}
+
+void IndexView::showUhdDiscInfo() {
+    const std::optional<TUhdDiscInfo>& info = index().uhdDiscInfo;
+    pUhdDiscInfo->setVisible(info.has_value());
+    if (!info) return;
+    const bool showing = showing_;
+    showing_ = true;
+    ieUhdDiscType->setValue(info->discType);
+    cbUhd4k->setChecked(info->exist4k != 0);
+    cbUhdHdrPlus->setChecked(info->hdrPlus != 0);
+    cbUhdDolbyVision->setChecked(info->dolbyVision != 0);
+    ieUhdHdrFlags->setValue(info->hdrFlags);
+    showing_ = showing;
+}
+
+template <typename Change>
+void IndexView::changeUhdDiscInfo(Change change) {
+    if (showing_ || !good() || !index().uhdDiscInfo) return;
+    TUhdDiscInfo info = *index().uhdDiscInfo;
+    change(info);
+    setUhdDiscInfo(index(), info);
 }
 
 void IndexView::showTitles(bool progress) {
@@ -669,6 +762,7 @@ void IndexView::editExtensionData() {
     if (!ok) return;
     setIndexExtensionData(index(), dialog.block());
     showExtensionData();
+    showUhdDiscInfo();
 }
 
 }  // namespace lumora::app

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace lumora::app {
 
@@ -73,9 +74,20 @@ public:
 
     QComboBox* cbOutputMode;
     QCheckBox* cbSSContent;
+    QComboBox* cbDynamicRange;
     QComboBox* cbVideoFormat;
     QComboBox* cbFrameRate;
     QLineEdit* eProvider;
+    QLabel* lIndexVersion;
+
+    // The UHD disc information of an Ultra HD disc's index (a row of
+    // AppInfoBDMV, shown only when the index holds it).
+    QWidget* pUhdDiscInfo;
+    QSpinBox* ieUhdDiscType;
+    QCheckBox* cbUhd4k;
+    QCheckBox* cbUhdHdrPlus;
+    QCheckBox* cbUhdDolbyVision;
+    QSpinBox* ieUhdHdrFlags;
 
     QLabel* lIndexExtDat;
     QPushButton* bIndexExtDat;
@@ -102,6 +114,7 @@ private:
     QLayout* buildTitleHeader();
     QLayout* buildEntryControls();
     QGroupBox* buildAppInfo();
+    QWidget* buildUhdDiscInfo();
     void connectControls();
     void connectEntry(const EntryControls& controls);
 
@@ -112,6 +125,10 @@ private:
     bool good() const { return context_.models->indexRead; }
 
     void showAppInfo();
+    void showUhdDiscInfo();
+    // Writes a change of the UHD disc information into the index.
+    template <typename Change>
+    void changeUhdDiscInfo(Change change);
     // `progress` counts the titles in the status line (for a read).
     void showTitles(bool progress);
     void showTitleRow(std::size_t title);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "app/widgets/string_grid.h"
 #include "app/widgets/widget_helpers.h"
 #include "core/file_io.h"
+#include "core/text.h"
 
 namespace lumora::app {
 namespace {
@@ -155,6 +157,10 @@ QWidget* MovieObjectView::buildCommandsPanel() {
     extDatRow_ = new QWidget(pCommands);
     auto* row = extensionDataRow(extDatRow_, "lObjExtDat", "bObjExtDat", lObjExtDat, bObjExtDat);
     row->setContentsMargins(0, 0, 0, 0);
+    lObjVersion = new QLabel(extDatRow_);
+    lObjVersion->setObjectName("lObjVersion");
+    lObjVersion->setToolTip("Version of the movie object file");
+    row->addWidget(lObjVersion);
     extDatRow_->setLayout(row);
 
     auto* layout = new QVBoxLayout(pCommands);
@@ -327,6 +333,7 @@ void MovieObjectView::showLabels() {
     lObjects->setText(toQ(objectsLabel(file())));
     lObjects->resize(lObjects->sizeHint().width(), lObjects->height());
     lObjExtDat->setText(toQ(extensionDataSummary(file().extensionData)));
+    lObjVersion->setText(good() ? "Version " + toQ(latin1ToUtf8(file().version)) : QString());
     lObjects->update();
 }
 

@@ -132,6 +132,7 @@ public:
     QToolButton* bbLoadProg;
     QLabel* lObjExtDat;
     QPushButton* bObjExtDat;
+    QLabel* lObjVersion;  // the file's version
 
 signals:
     // `object` is selected (-1: none is).

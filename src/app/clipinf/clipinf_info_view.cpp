@@ -12,6 +12,7 @@
 
 #include "app/widgets/field_helpers.h"
 #include "app/widgets/string_grid.h"
+#include "core/text.h"
 
 namespace lumora::app {
 namespace {
@@ -61,6 +62,9 @@ QLayout* ClipInfoView::buildControls() {
     cbisATCdelta->setToolTip("is_ATC_delta: the clip carries ATC delta entries");
     iePackets = numberField(this, "iePackets", "Number of source packets", kCountDigits);
     ieRecRate = numberField(this, "ieRecRate", "TS recording rate", kCountDigits);
+    lCIVersion = new QLabel(this);
+    lCIVersion->setObjectName("lCIVersion");
+    lCIVersion->setToolTip("Version of the clip information file");
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
@@ -69,6 +73,7 @@ QLayout* ClipInfoView::buildControls() {
     grid->addWidget(cbisATCdelta, 1, 0);
     grid->addWidget(fieldLabel(this, "Packets", iePackets), 1, 1, Qt::AlignRight);
     grid->addWidget(iePackets, 1, 2);
+    grid->addWidget(lCIVersion, 2, 0);
     grid->addWidget(fieldLabel(this, "Rec. rate", ieRecRate), 2, 1, Qt::AlignRight);
     grid->addWidget(ieRecRate, 2, 2);
     grid->setRowStretch(3, 1);
@@ -131,6 +136,7 @@ void ClipInfoView::clear() {
     cbisATCdelta->setChecked(false);
     iePackets->clear();
     ieRecRate->clear();
+    lCIVersion->clear();
     sgATCdelta->clearGrid();
     sgFontFiles->clearGrid();
     pFontFiles->hide();
@@ -148,6 +154,7 @@ void ClipInfoView::showClipInfo() {
     cbisATCdelta->setChecked(info().isATCdelta != 0);
     showNumber(iePackets, info().numberOfSourcePackets);
     showNumber(ieRecRate, info().tsRecordingRate);
+    lCIVersion->setText("Version " + toQ(latin1ToUtf8(document_.clip.version)));
     showing_ = false;
     showAtcDeltaEntries();
     showFontFiles();

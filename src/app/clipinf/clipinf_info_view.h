@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace lumora::app {
@@ -40,6 +41,7 @@ public:
     QCheckBox* cbisATCdelta;
     QLineEdit* iePackets;
     QLineEdit* ieRecRate;
+    QLabel* lCIVersion;  // the clip information file's version
     StringGrid* sgATCdelta;
     QWidget* pFontFiles;
     StringGrid* sgFontFiles;

@@ -16,6 +16,7 @@
 namespace lumora::app {
 
 class GridPopupMenu;
+class StaticMetadataDialog;
 class TfExtDat;
 
 struct PlaylistContext {
@@ -29,6 +30,8 @@ struct PlaylistContext {
     std::function<ChapterFormat()> chapterFormat;
     // Runs the ExtensionData dialog modally; true when it closed with OK.
     std::function<bool(TfExtDat&)> runExtDat;
+    // Runs the HDR static metadata dialog modally; true when it closed with OK.
+    std::function<bool(StaticMetadataDialog&)> runStaticMetadata;
     // The chapter file dialogs: they get the dialog title, the folder to start
     // in, the proposed file name and the filter, and return the chosen path or
     // "" when the user cancels.

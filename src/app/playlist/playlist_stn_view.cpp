@@ -1,12 +1,15 @@
 #include "app/playlist/playlist_stn_view.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,6 +30,7 @@ constexpr int kCellPadding = 8;
 constexpr int kCountColumnWidth = 27;
 // Share of the "attrib" cell each drop-down list of the edit row takes.
 constexpr std::array<int, 3> kVideoShares{3, 2, 2};
+constexpr std::array<int, 4> kHevcShares{5, 5, 6, 7};
 constexpr std::array<int, 4> kAudioShares{4, 3, 5, 2};
 constexpr int kLanguageWidth = 64;
 
@@ -49,30 +53,36 @@ void freeWidth(QWidget* w) {
     w->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
-// The width the drop-down lists need to show their current texts whole.
+// The width a control of the edit row needs to show its text whole.
+int widthNeeded(const QWidget* control) {
+    if (const auto* box = qobject_cast<const QComboBox*>(control))
+        return comboWidthFor(box, box->currentText());
+    return control->sizeHint().width();
+}
+
 template <std::size_t N>
-int neededWidth(const std::array<QComboBox*, N>& boxes) {
+int neededWidth(const std::array<QWidget*, N>& controls) {
     int needed = 0;
-    for (const QComboBox* box : boxes)
-        needed += comboWidthFor(box, box->currentText());
+    for (const QWidget* control : controls)
+        needed += widthNeeded(control);
     return needed;
 }
 
-// Each list gets what its text needs; what the cell has beyond that is
-// shared out by `shares`, the last list taking what remains.
+// Each control gets what its text needs; what the cell has beyond that is
+// shared out by `shares`, the last control taking what remains.
 template <std::size_t N>
-void placeSideBySide(const QRect& cell, const std::array<QComboBox*, N>& boxes,
+void placeSideBySide(const QRect& cell, const std::array<QWidget*, N>& controls,
                      const std::array<int, N>& shares) {
     int total = 0;
     for (const int share : shares)
         total += share;
-    const int spare = std::max(cell.width() - neededWidth(boxes), 0);
+    const int spare = std::max(cell.width() - neededWidth(controls), 0);
     int left = cell.left();
     for (std::size_t i = 0; i < N; ++i) {
-        const int needed = comboWidthFor(boxes[i], boxes[i]->currentText());
+        const int needed = widthNeeded(controls[i]);
         const int width = i + 1 == N ? std::max(cell.right() + 1 - left, needed)
                                      : needed + spare * shares[i] / total;
-        boxes[i]->setGeometry(left, cell.top(), width, cell.height());
+        controls[i]->setGeometry(left, cell.top(), width, cell.height());
         left += width;
     }
 }
@@ -185,6 +195,7 @@ void StnView::buildEditRow() {
     coVideo = listBox(host, "coVideo", QString(), toQList(videoCodingItems()));
     coResol = listBox(host, "coResol", QString(), toQList(videoFormatItems()));
     coFrmRate = listBox(host, "coFrmRate", QString(), toQList(frameRateItems()));
+    buildHdrButton(host);
     coAudio = listBox(host, "coAudio", QString(), toQList(audioCodingItems()));
     coAuType = listBox(host, "coAuType", QString(), toQList(presentationTypeItems()));
     coFreq = listBox(host, "coFreq", QString(), toQList(samplingFrequencyItems()));
@@ -193,6 +204,67 @@ void StnView::buildEditRow() {
     for (QWidget* field :
          std::initializer_list<QWidget*>{heMainPID, heSubPID, ieSubPath, ieSubClip})
         freeWidth(field);
+}
+
+// The menu: the dynamic ranges, the colour spaces (one of each checked), then
+// the two flags.
+void StnView::buildHdrButton(QWidget* host) {
+    tbHdr = new QToolButton(host);
+    tbHdr->setObjectName("tbHdr");
+    tbHdr->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(tbHdr);
+    const auto choices = [menu](const QString& section, const std::vector<std::string>& items,
+                                std::vector<QAction*>& actions) {
+        menu->addSection(section);
+        auto* group = new QActionGroup(menu);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        for (const std::string& item : items) {
+            QAction* action = menu->addAction(toQ(item));
+            action->setCheckable(true);
+            group->addAction(action);
+            actions.push_back(action);
+        }
+    };
+    choices("Dynamic range", dynamicRangeItems(), acDynRange);
+    choices("Colour space", colorSpaceItems(), acColorSpace);
+    menu->addSeparator();
+    acCR = menu->addAction("CR");
+    acHdrPlus = menu->addAction("HDR10+");
+    for (QAction* flag : {acCR, acHdrPlus})
+        flag->setCheckable(true);
+    tbHdr->setMenu(menu);
+}
+
+// `triggered` comes from the user only.
+void StnView::connectHdrMenu() {
+    for (std::size_t i = 0; i < acDynRange.size(); ++i) {
+        connect(acDynRange[i], &QAction::triggered, this, [this, i] {
+            writeStream([i](TSTNStream& s) { s.dynamicRangeType = static_cast<std::uint8_t>(i); });
+        });
+    }
+    for (std::size_t i = 0; i < acColorSpace.size(); ++i) {
+        connect(acColorSpace[i], &QAction::triggered, this, [this, i] {
+            writeStream([i](TSTNStream& s) { s.colorSpace = static_cast<std::uint8_t>(i); });
+        });
+    }
+    connect(acCR, &QAction::triggered, this,
+            [this](bool on) { writeStream([on](TSTNStream& s) { s.crFlag = on ? 1 : 0; }); });
+    connect(acHdrPlus, &QAction::triggered, this,
+            [this](bool on) { writeStream([on](TSTNStream& s) { s.hdrPlusFlag = on ? 1 : 0; }); });
+}
+
+// A value outside a list checks none of its entries.
+void StnView::showHdr(const TSTNStream& s) {
+    for (std::size_t i = 0; i < acDynRange.size(); ++i)
+        acDynRange[i]->setChecked(i == s.dynamicRangeType);
+    for (std::size_t i = 0; i < acColorSpace.size(); ++i)
+        acColorSpace[i]->setChecked(i == s.colorSpace);
+    acCR->setChecked(s.crFlag != 0);
+    acHdrPlus->setChecked(s.hdrPlusFlag != 0);
+    tbHdr->setText(toQ(valueText(dynamicRangeItems(), s.dynamicRangeType)));
+    tbHdr->setToolTip(
+        "Dynamic range, colour space, CR and HDR10+: " +
+        toQ(hevcAttributesText(s.dynamicRangeType, s.colorSpace, s.crFlag, s.hdrPlusFlag)));
 }
 
 void StnView::connectControls() {
@@ -226,6 +298,7 @@ void StnView::connectControls() {
     connect(coFrmRate, &QComboBox::activated, this, [this](int item) {
         writeStream([item](TSTNStream& s) { s.frameRate = static_cast<std::uint8_t>(item); });
     });
+    connectHdrMenu();
     connect(coAudio, &QComboBox::activated, this, [this](int item) {
         writeStream([item](TSTNStream& s) { s.codingType = audioCodingForItem(item); });
     });
@@ -434,8 +507,8 @@ void StnView::showEditRow(const std::vector<QWidget*>& shown) {
 }
 
 std::vector<QWidget*> StnView::editRowControls() const {
-    return {coEntryType, heMainPID, ieSubPath, ieSubClip, heSubPID, coVideo,
-            coResol,     coFrmRate, coAudio,   coAuType,  coFreq,   coLang};
+    return {coEntryType, heMainPID, ieSubPath, ieSubClip, heSubPID, coVideo, coResol,
+            coFrmRate,   tbHdr,     coAudio,   coAuType,  coFreq,   coLang};
 }
 
 // The controls of a stream: the entry type and the fields its type uses, then
@@ -448,6 +521,7 @@ std::vector<QWidget*> StnView::editRowFor(const TSTNStream& s) const {
     switch (kindOf(list_)) {
         case Kind::Video:
             shown.insert(shown.end(), {coVideo, coResol, coFrmRate});
+            if (s.codingType == kHevcCoding) shown.push_back(tbHdr);
             break;
         case Kind::Audio:
             shown.insert(shown.end(), {coAudio, coAuType, coFreq, coLang});
@@ -475,6 +549,7 @@ void StnView::showSelectedStream() {
     showItem(coVideo, videoCodingItem(s->codingType));
     showItem(coResol, s->videoFormat);
     showItem(coFrmRate, s->frameRate);
+    showHdr(*s);
     showItem(coAudio, audioCodingItem(s->codingType));
     showItem(coAuType, s->presentationType);
     showItem(coFreq, s->samplingFrequency);
@@ -509,6 +584,8 @@ int StnView::neededAttributesWidth() const {
     if (streamOf(loaded_) == nullptr) return 0;
     switch (kindOf(loaded_.list)) {
         case Kind::Video:
+            if (streamOf(loaded_)->codingType == kHevcCoding)
+                return neededWidth<4>({coVideo, coResol, coFrmRate, tbHdr});
             return neededWidth<3>({coVideo, coResol, coFrmRate});
         case Kind::Audio:
             return neededWidth<4>({coAudio, coAuType, coFreq, coLang});
@@ -531,9 +608,15 @@ void StnView::placeEditRow() {
     heSubPID->setGeometry(cell(kSubPid));
     const QRect attributes = cell(kAttributes);
     switch (kindOf(loaded_.list)) {
-        case Kind::Video:
-            placeSideBySide<3>(attributes, {coVideo, coResol, coFrmRate}, kVideoShares);
+        case Kind::Video: {
+            const TSTNStream* s = streamOf(loaded_);
+            if (s != nullptr && s->codingType == kHevcCoding) {
+                placeSideBySide<4>(attributes, {coVideo, coResol, coFrmRate, tbHdr}, kHevcShares);
+            } else {
+                placeSideBySide<3>(attributes, {coVideo, coResol, coFrmRate}, kVideoShares);
+            }
             break;
+        }
         case Kind::Audio:
             placeSideBySide<4>(attributes, {coAudio, coAuType, coFreq, coLang}, kAudioShares);
             break;

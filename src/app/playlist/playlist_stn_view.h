@@ -11,8 +11,10 @@
 #include "app/playlist/playlist_context.h"
 #include "playlist/stn_edit.h"
 
+class QAction;
 class QComboBox;
 class QLineEdit;
+class QToolButton;
 class QPushButton;
 
 namespace lumora::app {
@@ -53,6 +55,14 @@ public:
     QComboBox* coVideo;
     QComboBox* coResol;
     QComboBox* coFrmRate;
+    // An HEVC stream's dynamic range, colour space and CR and HDR10+ flags:
+    // one button showing the dynamic range, whose menu holds the four (the
+    // attributes cell has no room for four more controls).
+    QToolButton* tbHdr;
+    std::vector<QAction*> acDynRange;    // one per value of dynamicRangeItems()
+    std::vector<QAction*> acColorSpace;  // one per value of colorSpaceItems()
+    QAction* acCR;
+    QAction* acHdrPlus;
     QComboBox* coAudio;
     QComboBox* coAuType;
     QComboBox* coFreq;
@@ -77,6 +87,9 @@ private:
     void buildStreamGrid();
     void fitFixedColumns();
     void buildEditRow();
+    void buildHdrButton(QWidget* host);
+    void connectHdrMenu();
+    void showHdr(const TSTNStream& stream);
     void connectControls();
     // A field writes the edit row's stream through `store` when it is left.
     void connectField(QLineEdit* field, void (*store)(TSTNStream&, std::uint32_t));

@@ -16,6 +16,7 @@
 #include "app/playlist/playlist_mark_view.h"
 #include "app/playlist/playlist_stn_view.h"
 #include "app/playlist/playlist_subpath_view.h"
+#include "app/playlist/static_metadata_dialog.h"
 #include "app/widgets/ext_data_dialog.h"
 #include "app/widgets/feedback.h"
 #include "app/widgets/field_helpers.h"
@@ -24,7 +25,9 @@
 #include "app/widgets/widget_helpers.h"
 #include "core/extension_data.h"
 #include "core/file_io.h"
+#include "core/text.h"
 #include "playlist/cross_reference.h"
+#include "playlist/playlist_rows.h"
 
 namespace lumora::app {
 namespace {
@@ -74,6 +77,7 @@ PlaylistTab::PlaylistTab(QWidget* parent)
     connect(this, &SelectorTab::readRequested, this, &PlaylistTab::readPlaylist);
     connect(selector(), &QComboBox::activated, this, &PlaylistTab::selectorChosen);
     connect(bMExtDat, &QPushButton::clicked, this, &PlaylistTab::editExtensionData);
+    connect(bMHdr, &QPushButton::clicked, this, &PlaylistTab::editStaticMetadata);
     connectViews();
     clear();
 }
@@ -91,6 +95,10 @@ QWidget* PlaylistTab::buildTopBand(QLayout* selectors) {
     read->addStretch(1);
     read->addWidget(readButton());
     left->addLayout(read);
+    lMVersion = new QLabel(band);
+    lMVersion->setObjectName("lMVersion");
+    lMVersion->setToolTip("Version of the playlist file");
+    left->addWidget(lMVersion, 0, Qt::AlignRight);
     left->addStretch(1);
     appInfoView = new AppInfoView(document_, band);
     auto* layout = new QHBoxLayout(band);
@@ -123,6 +131,10 @@ void PlaylistTab::buildGroups() {
     QHBoxLayout* buttons = markView->buttonRow();
     buttons->insertLayout(buttons->count() - 1,
                           extensionDataRow(markView, "lMExtDat", "bMExtDat", lMExtDat, bMExtDat));
+    // An Ultra HD playlist's HDR static metadata lives in that block; its
+    // button says how many entries it holds.
+    bMHdr = narrowButton(markView, "HDR", "bMHdr", "HDR static metadata");
+    buttons->insertWidget(buttons->count() - 1, bMHdr);
 }
 
 // What one view changes, the others show.
@@ -176,6 +188,11 @@ void PlaylistTab::fillContextDefaults() {
     if (!context_.runExtDat) {
         context_.runExtDat = [](TfExtDat& dialog) { return dialog.exec() == QDialog::Accepted; };
     }
+    if (!context_.runStaticMetadata) {
+        context_.runStaticMetadata = [](StaticMetadataDialog& dialog) {
+            return dialog.exec() == QDialog::Accepted;
+        };
+    }
     if (!context_.chooseChapterLoad) {
         context_.chooseChapterLoad = [this](const QString& title, const QString& folder,
                                             const QString& fileName, const QString& filter) {
@@ -205,6 +222,7 @@ void PlaylistTab::clear() {
     saved_.forget();
     clearViews();
     showExtensionData();
+    showVersion(false);
     emit saveStateChanged();
 }
 
@@ -261,6 +279,7 @@ void PlaylistTab::readPlaylist(const QString& entry) {
         clearViews();  // now that they offer nothing for the empty playlist
     }
     showExtensionData();
+    showVersion(shown);
     selector()->setFocus();
     emit saveStateChanged();
 }
@@ -283,6 +302,21 @@ void PlaylistTab::showDocument() {
 void PlaylistTab::showExtensionData() {
     lMExtDat->setText(toQ(extensionDataSummary(document_.playlist.extensionData)));
     bMExtDat->setEnabled(document_.good);
+    showStaticMetadata();
+}
+
+// Only a playlist with static metadata shows the button.
+void PlaylistTab::showStaticMetadata() {
+    const bool any = !document_.playlist.staticMetadata.empty();
+    bMHdr->setToolTip(toQ(staticMetadataSummary(document_.playlist)));
+    bMHdr->setVisible(any);
+    bMHdr->setEnabled(document_.good && any);
+}
+
+// The version of a playlist on show; none while nothing is.
+void PlaylistTab::showVersion(bool shown) {
+    lMVersion->setText(shown ? "Version " + toQ(latin1ToUtf8(document_.playlist.version))
+                             : QString());
 }
 
 void PlaylistTab::showError(const QString& message) {
@@ -340,6 +374,14 @@ void PlaylistTab::editExtensionData() {
     if (!context_.runExtDat(dialog)) return;
     setPlaylistExtensionData(document_.playlist, dialog.block());
     showExtensionData();
+}
+
+void PlaylistTab::editStaticMetadata() {
+    if (!document_.good || document_.playlist.staticMetadata.empty()) return;
+    StaticMetadataDialog dialog(toQ(document_.fileName), document_.playlist.staticMetadata, this);
+    if (!context_.runStaticMetadata(dialog)) return;
+    setStaticMetadata(document_.playlist, dialog.entries());
+    showStaticMetadata();
 }
 
 // ---------------------------------------------------------------------------

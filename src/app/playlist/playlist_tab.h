@@ -74,6 +74,8 @@ public:
 
     // The ExtensionData "Edit" button's action.
     void editExtensionData();
+    // The "HDR" button's action: the static metadata of an Ultra HD playlist.
+    void editStaticMetadata();
 
     // Find on this tab: logs which movie object commands play the selected
     // playlist.
@@ -86,6 +88,8 @@ public:
     QSplitter* spPlaylist;
     QLabel* lMExtDat;
     QPushButton* bMExtDat;
+    QPushButton* bMHdr;
+    QLabel* lMVersion;  // the playlist file's version
 
 signals:
     // A read, clear or PlayItem edit changed whether Save is offered and
@@ -114,6 +118,8 @@ private:
     void clearViews();
     void showDocument();
     void showExtensionData();
+    void showStaticMetadata();
+    void showVersion(bool shown);
     void showError(const QString& message);
 
     PlaylistDocument document_;

@@ -380,7 +380,7 @@ void BdmvTabTest::badIndexLeavesTheIndexViewsDisabled_data() {
     QTest::addColumn<bool>("playlistsEnabled");
     QTest::newRow("type") << QByteArray("XNDX") << -1
                           << " ERROR: index.bdmv format error at $00000008" << false;
-    QTest::newRow("version") << QByteArray("INDX0300") << -1
+    QTest::newRow("version") << QByteArray("INDX0400") << -1
                              << " ERROR: index.bdmv format error at $00000008" << false;
     QTest::newRow("1000 titles") << QByteArray() << 1000
                                  << " Error in index.bdmv (number of title: 1000)" << true;

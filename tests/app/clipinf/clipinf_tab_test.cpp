@@ -732,7 +732,7 @@ void ClipinfTabTest::saveClearsAnEmptyAtcDeltaSwitch() {
 void ClipinfTabTest::brokenFilesAreNotEdited_data() {
     QTest::addColumn<QByteArray>("patch");
     QTest::addColumn<bool>("shown");
-    QTest::addRow("version 0300") << QByteArray("0300") << false;
+    QTest::addRow("version 0400") << QByteArray("0400") << false;
     QTest::addRow("cut short") << QByteArray() << true;
 }
 

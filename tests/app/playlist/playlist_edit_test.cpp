@@ -24,6 +24,7 @@
 #include "demo/demo_disc.h"
 #include "navigation/movie_object_file.h"
 #include "playlist/playlist_file.h"
+#include "playlist_test_disc.h"
 #include "support/test_support.h"
 
 using namespace lumora::app;
@@ -31,21 +32,8 @@ using lumora::TMPLS;
 
 namespace {
 
-struct Disc {
-    Disc() : info(lumora::makeDemoDisc(dir / "disc")) {}
-    std::string playlistPath(const std::string& entry) const {
-        return info.folder + "PLAYLIST/" + entry + ".mpls";
-    }
-    TMPLS parsed(const std::string& entry) const {
-        TMPLS playlist;
-        const lumora::ReadOutcome outcome = lumora::parsePlaylist(
-            lumora::test::readFile(playlistPath(entry)), entry + ".mpls", playlist);
-        if (!outcome.good()) qWarning("%s", outcome.message.c_str());
-        return playlist;
-    }
-    lumora::test::TempDir dir;
-    lumora::DemoDiscInfo info;
-};
+// The demo disc in a folder of its own, so every test may change it.
+using Disc = lumora::apptest::PlaylistDisc;
 
 // The tab on a disc whose clip list starts with 00001, so a new PlayItem
 // shows which clip it takes.

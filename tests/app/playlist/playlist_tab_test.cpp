@@ -29,6 +29,7 @@
 #include "demo/demo_disc.h"
 #include "playlist/marks.h"
 #include "playlist/playlist_file.h"
+#include "playlist_test_disc.h"
 #include "support/test_support.h"
 
 using namespace lumora::app;
@@ -47,24 +48,7 @@ constexpr std::uint32_t ticksOfFrames(std::uint32_t frames) {
 }
 
 // The demo disc in a folder of its own, so every test may change it.
-struct Disc {
-    Disc() : info(lumora::makeDemoDisc(dir / "disc")) {}
-    std::string playlistPath(const std::string& entry) const {
-        return info.folder + "PLAYLIST/" + entry + ".mpls";
-    }
-    void write(const std::string& entry, const TMPLS& playlist) const {
-        lumora::writeFileSafely(playlistPath(entry), lumora::playlistBytes(playlist));
-    }
-    TMPLS parsed(const std::string& entry) const {
-        TMPLS playlist;
-        const lumora::ReadOutcome outcome = lumora::parsePlaylist(
-            lumora::test::readFile(playlistPath(entry)), entry + ".mpls", playlist);
-        if (!outcome.good()) qWarning("%s", outcome.message.c_str());
-        return playlist;
-    }
-    lumora::test::TempDir dir;
-    lumora::DemoDiscInfo info;
-};
+using Disc = lumora::apptest::PlaylistDisc;
 
 // What a chapter dialog was asked.
 struct ChooserCall {
@@ -1000,7 +984,7 @@ void PlaylistTabTest::brokenFilesAreNotEdited_data() {
     QTest::addColumn<QByteArray>("content");  // empty: no file at all
     QTest::addColumn<QString>("logged");
     QTest::addColumn<bool>("rowsShown");
-    QTest::newRow("version 0300") << QByteArray("MPLS0300") + QByteArray(60, '\0')
+    QTest::newRow("version 0400") << QByteArray("MPLS0400") + QByteArray(60, '\0')
                                   << "ERROR: Invalid format: 00002.mpls" << false;
     QTest::newRow("no file") << QByteArray() << "" << false;
     Disc disc;
