@@ -82,14 +82,13 @@ void checkFineReferences(const CheckedFile<TCLPI>& clip, std::size_t p, FindingL
         const bool beyond = ref >= map.fine.size();
         const bool back = i > 0 && ref < map.coarse[i - 1].refToEPFineId;
         if (!beyond && !back) continue;
-        out.add("ep-map-fine-reference", clip.file,
-                FindingPlace::epCoarse(p, entry.streamPid, i),
-                "The reference to EP fine entry " + std::to_string(ref) +
-                    (beyond ? " lies beyond the " + std::to_string(map.fine.size()) +
-                                  " fine entries."
-                            : " goes back behind the previous coarse entry's " +
-                                  std::to_string(map.coarse[i - 1].refToEPFineId) + "."),
-                "Make the EP map again from the stream.");
+        out.add(
+            "ep-map-fine-reference", clip.file, FindingPlace::epCoarse(p, entry.streamPid, i),
+            "The reference to EP fine entry " + std::to_string(ref) +
+                (beyond ? " lies beyond the " + std::to_string(map.fine.size()) + " fine entries."
+                        : " goes back behind the previous coarse entry's " +
+                              std::to_string(map.coarse[i - 1].refToEPFineId) + "."),
+            "Make the EP map again from the stream.");
         return;
     }
 }
@@ -134,9 +133,9 @@ void checkEpMap(const DiscLookup& disc, std::size_t c, FindingList& out) {
     const auto streamPacketCount = streamPackets(disc.model(), c);
     const std::uint64_t packets =
         streamPacketCount.value_or(clip.model.clipInfo.numberOfSourcePackets);
-    const std::string whose =
-        streamPacketCount ? streamFile(disc.model(), disc.model().disc.clipinfs[c])
-                          : std::string("the clip (ClipInfo)");
+    const std::string whose = streamPacketCount
+                                  ? streamFile(disc.model(), disc.model().disc.clipinfs[c])
+                                  : std::string("the clip (ClipInfo)");
     for (std::size_t p = 0; p < cpi.pidEntries.size() && p < cpi.epMaps.size(); ++p) {
         const std::uint16_t pid = cpi.pidEntries[p].streamPid;
         if (disc.clipStream(c, pid) == nullptr) {
@@ -156,8 +155,7 @@ void checkAtcDelta(const DiscLookup& disc, const CheckedFile<TCLPI>& clip, Findi
     for (std::size_t i = 0; i < info.atcDeltaEntries.size(); ++i) {
         const std::string& name = info.atcDeltaEntries[i].followingClipName;
         if (disc.clipIndex(name)) continue;
-        const std::string file =
-            "CLIPINF/" + name + std::string(disc.model().disc.names().clipExt);
+        const std::string file = "CLIPINF/" + name + std::string(disc.model().disc.names().clipExt);
         out.add("atc-delta-clip-missing", clip.file, FindingPlace::atcDelta(i),
                 "Following clip name " + name + " names no clip: " + file + " is not there.",
                 "Point the entry at the clip that follows, or add it.");

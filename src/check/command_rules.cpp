@@ -130,8 +130,8 @@ private:
     }
 
     void checkGoTo(const TCommand& command) {
-        if (!isBranch(command.opcode, kSubGroupGoTo) || branchOption(command.opcode) != kGoToOption ||
-            !destinationImmediate(command.opcode)) {
+        if (!isBranch(command.opcode, kSubGroupGoTo) ||
+            branchOption(command.opcode) != kGoToOption || !destinationImmediate(command.opcode)) {
             return;
         }
         const std::size_t count = list_.commands->size();
@@ -148,8 +148,8 @@ private:
         const std::size_t count = objects->objects.size();
         if (command.destination < count) return;
         add("command-object-missing",
-            shown(command) + " names movie object " + std::to_string(command.destination) + ", but " +
-                disc_.movieObjectFile() + " holds " +
+            shown(command) + " names movie object " + std::to_string(command.destination) +
+                ", but " + disc_.movieObjectFile() + " holds " +
                 countedRange(count, "movie object", "movie objects") + ".",
             "Point it at an existing movie object, or add the object.");
     }
@@ -231,14 +231,13 @@ private:
                     return;
                 }
             }
-            if (pageKnown && (command.destination & kOperandUsed) &&
-                destinationImmediate(opcode)) {
+            if (pageKnown && (command.destination & kOperandUsed) && destinationImmediate(opcode)) {
                 checkButtonOn(command, target, command.destination & 0xFFFF);
             }
             return;
         }
-        const bool buttonCommand = isSetSystem(opcode, kEnableButtonOption) ||
-                                   isSetSystem(opcode, kDisableButtonOption);
+        const bool buttonCommand =
+            isSetSystem(opcode, kEnableButtonOption) || isSetSystem(opcode, kDisableButtonOption);
         if (buttonCommand && destinationImmediate(opcode)) {
             checkButtonOn(command, list_.page, command.destination & 0xFFFF);
         }

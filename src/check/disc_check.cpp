@@ -79,8 +79,7 @@ const std::vector<RuleInfo> kRules = {
     {"button-sound-missing", kError, "a button names a sound sound.bdmv does not hold"},
     {"button-command-target-missing", kError,
      "SetButtonPage, EnableButton or DisableButton names a page or button that does not exist"},
-    {"button-unreachable", kWarning,
-     "no neighbour, default, number or command leads to a button"},
+    {"button-unreachable", kWarning, "no neighbour, default, number or command leads to a button"},
     {"effect-object-missing", kError,
      "an effect shows an object or uses a window the menu does not hold"},
     {"palette-missing", kError, "a page or an effect names a palette the menu does not hold"},
@@ -104,7 +103,7 @@ int fileRank(const std::string& file, const DiscModel& model) {
     if (file == model.disc.names().index) return 1;
     if (file == model.disc.names().movieObject) return 2;
     static const std::vector<std::string> folders = {"PLAYLIST/", "CLIPINF/", "STREAM/",
-                                                     "AUXDATA/", "BDJO/", "BACKUP/"};
+                                                     "AUXDATA/",  "BDJO/",    "BACKUP/"};
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (file.rfind(folders[i], 0) == 0) return 3 + static_cast<int>(i);
     }
@@ -265,12 +264,13 @@ std::vector<Finding> runRules(const DiscModel& model, const CheckOptions& option
     std::vector<Finding> findings = out.take();
     // Within a folder by file name; the missing mandatory parts keep the
     // Read's order.
-    std::stable_sort(findings.begin(), findings.end(), [&model](const Finding& a, const Finding& b) {
-        const int rankA = fileRank(a.file, model);
-        const int rankB = fileRank(b.file, model);
-        if (rankA != rankB) return rankA < rankB;
-        return rankA > 0 && a.file < b.file;
-    });
+    std::stable_sort(findings.begin(), findings.end(),
+                     [&model](const Finding& a, const Finding& b) {
+                         const int rankA = fileRank(a.file, model);
+                         const int rankB = fileRank(b.file, model);
+                         if (rankA != rankB) return rankA < rankB;
+                         return rankA > 0 && a.file < b.file;
+                     });
     return findings;
 }
 

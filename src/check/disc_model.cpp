@@ -93,18 +93,17 @@ public:
     // False when cancelled.
     bool run() {
         if (!readFolderAndNavigation()) return false;
-        compareBackups_ = options_.backups && !model_.disc.use83 &&
-                          directoryExists(model_.disc.path("BACKUP"));
+        compareBackups_ =
+            options_.backups && !model_.disc.use83 && directoryExists(model_.disc.path("BACKUP"));
         model_.backupsCompared = compareBackups_;
         compareBackup(model_.index);
         compareBackup(model_.movieObjects);
         const auto& names = model_.disc.names();
         if (!readList(model_.disc.playlists, "PLAYLIST/", names.playlistExt, model_.playlists,
                       parsePlaylist, 10, 50) ||
-            !readList(model_.disc.clipinfs, "CLIPINF/", names.clipExt, model_.clips,
-                      parseClipInfo, 50, 80) ||
-            !readList(model_.disc.bdjos, "BDJO/", names.bdjoExt, model_.bdjos, parseBdjo, 80,
-                      85)) {
+            !readList(model_.disc.clipinfs, "CLIPINF/", names.clipExt, model_.clips, parseClipInfo,
+                      50, 80) ||
+            !readList(model_.disc.bdjos, "BDJO/", names.bdjoExt, model_.bdjos, parseBdjo, 80, 85)) {
             return false;
         }
         model_.streamFiles = filesWithExtension(model_.disc.path("STREAM"), names.streamExt);
@@ -126,13 +125,12 @@ private:
         DiscFolder& disc = model_.disc;
         FolderReadHooks hooks;
         hooks.readMovieObjects = [&] {
-            model_.movieObjects = readFile<TMOBJ>(disc.names().movieObject,
-                                                  std::string(disc.names().movieObject),
-                                                  parseMovieObjects);
+            model_.movieObjects = readFile<TMOBJ>(
+                disc.names().movieObject, std::string(disc.names().movieObject), parseMovieObjects);
         };
         hooks.readIndex = [&] {
-            model_.index = readFile<TINDX>(disc.names().index, std::string(disc.names().index),
-                                           parseIndex);
+            model_.index =
+                readFile<TINDX>(disc.names().index, std::string(disc.names().index), parseIndex);
         };
         hooks.readSound = [&] {
             model_.sound = readFile<TSND>("sound.bdmv", "AUXDATA/sound.bdmv", parseSound);
@@ -253,9 +251,8 @@ private:
                      {"BDJO/", names.bdjoExt, disc.bdjos}};
         for (const auto& list : lists) {
             const std::set<std::string> present(list.entries.begin(), list.entries.end());
-            for (const std::string& copy :
-                 filesWithExtension(disc.path("BACKUP/" + std::string(list.folder)),
-                                    list.extension)) {
+            for (const std::string& copy : filesWithExtension(
+                     disc.path("BACKUP/" + std::string(list.folder)), list.extension)) {
                 if (present.count(copy) == 0) {
                     model_.backupExtras.push_back("BACKUP/" + std::string(list.folder) + copy +
                                                   std::string(list.extension));
@@ -302,8 +299,8 @@ private:
         sink.setStretch(from, to);
         const std::string temporary = temporaryMenuPath();
         try {
-            const DemuxResult demux = Demux(model_.disc.path(menu.file), temporary, pid,
-                                            DemuxMode::Menu, quiet);
+            const DemuxResult demux =
+                Demux(model_.disc.path(menu.file), temporary, pid, DemuxMode::Menu, quiet);
             if (demux.cancelled || reporter_.cancelRequested()) {
                 removeQuietly(temporary);
                 return false;

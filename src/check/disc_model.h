@@ -62,7 +62,7 @@ struct DiscModel {
     std::vector<std::string> missingMandatory;  // relative names
     CheckedFile<TINDX> index;
     CheckedFile<TMOBJ> movieObjects;
-    std::optional<CheckedFile<TSND>> sound;  // when AUXDATA/sound.bdmv is there
+    std::optional<CheckedFile<TSND>> sound;     // when AUXDATA/sound.bdmv is there
     std::vector<CheckedFile<TMPLS>> playlists;  // in the order of disc.playlists
     std::vector<CheckedFile<TCLPI>> clips;      // in the order of disc.clipinfs
     std::vector<CheckedFile<TBDJO>> bdjos;      // in the order of disc.bdjos
@@ -78,8 +78,8 @@ struct DiscModel {
 };
 
 struct DiscLoadOptions {
-    bool menus = false;    // take the IG menus out of the stream files (slow)
-    bool backups = true;   // compare the copies in BACKUP
+    bool menus = false;   // take the IG menus out of the stream files (slow)
+    bool backups = true;  // compare the copies in BACKUP
 };
 
 struct DiscLoad {

@@ -38,22 +38,32 @@ std::string oneLine(std::string text) {
 
 std::string_view severityText(Severity severity) {
     switch (severity) {
-        case Severity::Error: return "error";
-        case Severity::Warning: return "warning";
-        case Severity::Note: return "note";
+        case Severity::Error:
+            return "error";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Note:
+            return "note";
     }
     return "error";
 }
 
 std::string_view stnListText(StnList list) {
     switch (list) {
-        case StnList::Video: return "video";
-        case StnList::Audio: return "audio";
-        case StnList::Pg: return "PG";
-        case StnList::Ig: return "IG";
-        case StnList::SecondaryAudio: return "secondary audio";
-        case StnList::SecondaryVideo: return "secondary video";
-        case StnList::PipPg: return "PiP PG";
+        case StnList::Video:
+            return "video";
+        case StnList::Audio:
+            return "audio";
+        case StnList::Pg:
+            return "PG";
+        case StnList::Ig:
+            return "IG";
+        case StnList::SecondaryAudio:
+            return "secondary audio";
+        case StnList::SecondaryVideo:
+            return "secondary video";
+        case StnList::PipPg:
+            return "PiP PG";
     }
     return "";
 }
@@ -165,44 +175,74 @@ FindingPlace FindingPlace::accessiblePlaylist(std::size_t row) {
 
 std::string_view placeKindName(PlaceKind kind) {
     switch (kind) {
-        case PlaceKind::File: return "file";
-        case PlaceKind::Block: return "block";
-        case PlaceKind::FirstPlayback: return "first_playback";
-        case PlaceKind::TopMenu: return "top_menu";
-        case PlaceKind::Title: return "title";
-        case PlaceKind::MovieObject: return "movie_object";
-        case PlaceKind::Command: return "command";
-        case PlaceKind::PlayItem: return "play_item";
-        case PlaceKind::Angle: return "angle";
-        case PlaceKind::StnStream: return "stn_stream";
-        case PlaceKind::SubPlayItem: return "sub_play_item";
-        case PlaceKind::ClipEntry: return "clip_entry";
-        case PlaceKind::Mark: return "mark";
-        case PlaceKind::ProgramStream: return "program_stream";
-        case PlaceKind::EpMap: return "ep_map";
-        case PlaceKind::AtcDelta: return "atc_delta";
-        case PlaceKind::Page: return "page";
-        case PlaceKind::Bog: return "bog";
-        case PlaceKind::Button: return "button";
-        case PlaceKind::ButtonCommand: return "button_command";
-        case PlaceKind::Effect: return "effect";
-        case PlaceKind::SoundEntry: return "sound_entry";
-        case PlaceKind::AccessiblePlaylist: return "accessible_playlist";
+        case PlaceKind::File:
+            return "file";
+        case PlaceKind::Block:
+            return "block";
+        case PlaceKind::FirstPlayback:
+            return "first_playback";
+        case PlaceKind::TopMenu:
+            return "top_menu";
+        case PlaceKind::Title:
+            return "title";
+        case PlaceKind::MovieObject:
+            return "movie_object";
+        case PlaceKind::Command:
+            return "command";
+        case PlaceKind::PlayItem:
+            return "play_item";
+        case PlaceKind::Angle:
+            return "angle";
+        case PlaceKind::StnStream:
+            return "stn_stream";
+        case PlaceKind::SubPlayItem:
+            return "sub_play_item";
+        case PlaceKind::ClipEntry:
+            return "clip_entry";
+        case PlaceKind::Mark:
+            return "mark";
+        case PlaceKind::ProgramStream:
+            return "program_stream";
+        case PlaceKind::EpMap:
+            return "ep_map";
+        case PlaceKind::AtcDelta:
+            return "atc_delta";
+        case PlaceKind::Page:
+            return "page";
+        case PlaceKind::Bog:
+            return "bog";
+        case PlaceKind::Button:
+            return "button";
+        case PlaceKind::ButtonCommand:
+            return "button_command";
+        case PlaceKind::Effect:
+            return "effect";
+        case PlaceKind::SoundEntry:
+            return "sound_entry";
+        case PlaceKind::AccessiblePlaylist:
+            return "accessible_playlist";
     }
     return "file";
 }
 
 std::string placeText(const FindingPlace& place) {
     switch (place.kind) {
-        case PlaceKind::File: return "";
-        case PlaceKind::Block: return place.name;
-        case PlaceKind::FirstPlayback: return "First Playback";
-        case PlaceKind::TopMenu: return "Top Menu";
-        case PlaceKind::Title: return "Title " + number(place.first);
-        case PlaceKind::MovieObject: return "Object " + digits4(place.first);
+        case PlaceKind::File:
+            return "";
+        case PlaceKind::Block:
+            return place.name;
+        case PlaceKind::FirstPlayback:
+            return "First Playback";
+        case PlaceKind::TopMenu:
+            return "Top Menu";
+        case PlaceKind::Title:
+            return "Title " + number(place.first);
+        case PlaceKind::MovieObject:
+            return "Object " + digits4(place.first);
         case PlaceKind::Command:
             return "Object " + digits4(place.first) + ", Command line " + digits4(place.second);
-        case PlaceKind::PlayItem: return "PlayItem " + number(place.first);
+        case PlaceKind::PlayItem:
+            return "PlayItem " + number(place.first);
         case PlaceKind::Angle:
             return "PlayItem " + number(place.first) + ", angle " + number(place.second);
         case PlaceKind::StnStream:
@@ -213,14 +253,19 @@ std::string placeText(const FindingPlace& place) {
         case PlaceKind::ClipEntry:
             return "SubPath " + number(place.first) + ", SubPlayItem " + number(place.second) +
                    ", clip entry " + number(place.third);
-        case PlaceKind::Mark: return "Mark " + number(place.first);
-        case PlaceKind::ProgramStream: return "ProgramInfo stream " + number(place.first + 1);
+        case PlaceKind::Mark:
+            return "Mark " + number(place.first);
+        case PlaceKind::ProgramStream:
+            return "ProgramInfo stream " + number(place.first + 1);
         case PlaceKind::EpMap:
             return "EP map PID " + hexText(place.pid, 4) + ", " + place.name + " entry " +
                    number(place.second);
-        case PlaceKind::AtcDelta: return "ATC delta entry " + number(place.first);
-        case PlaceKind::Page: return "Page " + number(place.first);
-        case PlaceKind::Bog: return "Page " + number(place.first) + ", BOG " + number(place.second);
+        case PlaceKind::AtcDelta:
+            return "ATC delta entry " + number(place.first);
+        case PlaceKind::Page:
+            return "Page " + number(place.first);
+        case PlaceKind::Bog:
+            return "Page " + number(place.first) + ", BOG " + number(place.second);
         case PlaceKind::Button:
             return "Page " + number(place.first) + ", button " + hexText(place.second, 4);
         case PlaceKind::ButtonCommand:
@@ -228,8 +273,10 @@ std::string placeText(const FindingPlace& place) {
                    ", command line " + digits4(place.third);
         case PlaceKind::Effect:
             return "Page " + number(place.first) + ", " + place.name + " " + number(place.second);
-        case PlaceKind::SoundEntry: return "Sound entry " + number(place.first);
-        case PlaceKind::AccessiblePlaylist: return "Accessible playlist " + number(place.first);
+        case PlaceKind::SoundEntry:
+            return "Sound entry " + number(place.first);
+        case PlaceKind::AccessiblePlaylist:
+            return "Accessible playlist " + number(place.first);
     }
     return "";
 }
@@ -257,9 +304,15 @@ FindingCounts countFindings(const std::vector<Finding>& findings) {
     FindingCounts counts;
     for (const Finding& finding : findings) {
         switch (finding.severity) {
-            case Severity::Error: ++counts.errors; break;
-            case Severity::Warning: ++counts.warnings; break;
-            case Severity::Note: ++counts.notes; break;
+            case Severity::Error:
+                ++counts.errors;
+                break;
+            case Severity::Warning:
+                ++counts.warnings;
+                break;
+            case Severity::Note:
+                ++counts.notes;
+                break;
         }
     }
     return counts;

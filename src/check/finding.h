@@ -102,8 +102,8 @@ std::string placeText(const FindingPlace& place);
 
 struct Finding {
     Severity severity = Severity::Error;
-    std::string rule;     // stable, kebab-case: "title-object-missing"
-    std::string file;     // relative to the BDMV folder: "PLAYLIST/00001.mpls"
+    std::string rule;  // stable, kebab-case: "title-object-missing"
+    std::string file;  // relative to the BDMV folder: "PLAYLIST/00001.mpls"
     FindingPlace place;
     std::string message;  // names the field and its value
     std::string fix;      // "" when there is no single fix

@@ -12,8 +12,8 @@ void checkHdmvEntry(const TTitleEntry& entry, const FindingPlace& place, const s
     if (!title && entry.objectId == kNoObject) return;
     const TMOBJ* objects = disc.movieObjects();
     if (objects == nullptr || entry.objectId < objects->objects.size()) return;
-    const std::string id = entry.objectId == kNoObject ? std::string("65535 (none)")
-                                                       : std::to_string(entry.objectId);
+    const std::string id =
+        entry.objectId == kNoObject ? std::string("65535 (none)") : std::to_string(entry.objectId);
     out.add("title-object-missing", disc.indexFile(), place,
             label + " names movie object " + id + " (object id), but " + disc.movieObjectFile() +
                 " holds " + countedRange(objects->objects.size(), "movie object", "movie objects") +

@@ -245,10 +245,9 @@ private:
             if (command.source & kOperandUsed) {
                 if (!sourceImmediate(opcode)) continue;
                 const auto& pages = menu_.ics.pages;
-                const auto it =
-                    std::find_if(pages.begin(), pages.end(), [&command](const TPage& page) {
-                        return page.id == (command.source & 0xFF);
-                    });
+                const auto it = std::find_if(
+                    pages.begin(), pages.end(),
+                    [&command](const TPage& page) { return page.id == (command.source & 0xFF); });
                 if (it == pages.end()) continue;
                 target = static_cast<std::size_t>(it - pages.begin());
             }

@@ -28,12 +28,17 @@ std::optional<bool> belongsTo(StnList list, std::uint8_t coding) {
     if (kind == StreamKind::Unknown) return std::nullopt;
     switch (list) {
         case StnList::Video:
-        case StnList::SecondaryVideo: return kind == StreamKind::Video;
-        case StnList::Audio: return kind == StreamKind::Audio;
-        case StnList::SecondaryAudio: return kind == StreamKind::SecondaryAudio;
+        case StnList::SecondaryVideo:
+            return kind == StreamKind::Video;
+        case StnList::Audio:
+            return kind == StreamKind::Audio;
+        case StnList::SecondaryAudio:
+            return kind == StreamKind::SecondaryAudio;
         case StnList::Pg:
-        case StnList::PipPg: return coding == kPgCoding || coding == kTextCoding;
-        case StnList::Ig: return coding == kIgCoding;
+        case StnList::PipPg:
+            return coding == kPgCoding || coding == kTextCoding;
+        case StnList::Ig:
+            return coding == kIgCoding;
     }
     return std::nullopt;
 }
@@ -67,8 +72,11 @@ std::vector<std::string> attributeDifferences(const TSTNStream& stream,
             differ("language", stream.language,
                    stream.codingType == kIgCoding ? clip.igLanguage : clip.pgLanguage);
             break;
-        case StreamKind::Text: differ("language", stream.language, clip.textLanguage); break;
-        case StreamKind::Unknown: break;
+        case StreamKind::Text:
+            differ("language", stream.language, clip.textLanguage);
+            break;
+        case StreamKind::Unknown:
+            break;
     }
     return differences;
 }
@@ -161,8 +169,8 @@ private:
         if (stc == nullptr) {
             out_.add("stc-sequence-missing", file_.file, place,
                      "STC id " + std::to_string(stcId) + " names no STC sequence of " + clipFile +
-                         ", which has " +
-                         countedRange(count, "STC sequence", "STC sequences") + ".",
+                         ", which has " + countedRange(count, "STC sequence", "STC sequences") +
+                         ".",
                      "Set the STC id of the sequence the times lie in.");
             return;
         }

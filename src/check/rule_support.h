@@ -100,8 +100,8 @@ void checkCommands(const CommandList& list, const DiscLookup& disc, FindingList&
 // What the commands of the disc (movie objects and the menus read) name by
 // immediate numbers, and whether some name them through registers.
 struct CommandTargets {
-    std::set<std::size_t> objects;         // Jump Object / Call Object
-    std::set<std::uint32_t> playlists;     // Play PL, Play PL_PI, Play PL_MK
+    std::set<std::size_t> objects;      // Jump Object / Call Object
+    std::set<std::uint32_t> playlists;  // Play PL, Play PL_PI, Play PL_MK
     bool objectByRegister = false;
     bool playlistByRegister = false;
 };

@@ -73,8 +73,8 @@ void checkSoundEntries(const CheckedFile<TSND>& file, FindingList& out) {
         const TSoundEntries& entry = entries[i];
         std::vector<std::string> faults;
         if (entry.channelConfiguration != kSoundMono && entry.channelConfiguration != kSoundStereo)
-            faults.push_back("channel configuration " +
-                             std::to_string(entry.channelConfiguration) + " (1 mono, 3 stereo)");
+            faults.push_back("channel configuration " + std::to_string(entry.channelConfiguration) +
+                             " (1 mono, 3 stereo)");
         if (entry.samplingFrequency != kSound48kHz)
             faults.push_back("sampling frequency " + std::to_string(entry.samplingFrequency) +
                              " (1 = 48 kHz)");
@@ -128,8 +128,7 @@ void checkBdjoLayout(const CheckedFile<TBDJO>& file, FindingList& out) {
     }
 }
 
-void checkBdjoPlaylists(const DiscLookup& disc, const CheckedFile<TBDJO>& file,
-                        FindingList& out) {
+void checkBdjoPlaylists(const DiscLookup& disc, const CheckedFile<TBDJO>& file, FindingList& out) {
     const auto& playlists = file.model.playlists.playlists;
     for (std::size_t i = 0; i < playlists.size(); ++i) {
         if (disc.playlistIndex(playlists[i])) continue;

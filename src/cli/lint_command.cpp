@@ -55,15 +55,24 @@ nlohmann::ordered_json placeJson(const FindingPlace& place) {
     switch (place.kind) {
         case PlaceKind::File:
         case PlaceKind::FirstPlayback:
-        case PlaceKind::TopMenu: break;
-        case PlaceKind::Block: set("block", place.name); break;
-        case PlaceKind::Title: set("title", place.first); break;
-        case PlaceKind::MovieObject: set("object", place.first); break;
+        case PlaceKind::TopMenu:
+            break;
+        case PlaceKind::Block:
+            set("block", place.name);
+            break;
+        case PlaceKind::Title:
+            set("title", place.first);
+            break;
+        case PlaceKind::MovieObject:
+            set("object", place.first);
+            break;
         case PlaceKind::Command:
             set("object", place.first);
             set("line", place.second);
             break;
-        case PlaceKind::PlayItem: set("play_item", place.first); break;
+        case PlaceKind::PlayItem:
+            set("play_item", place.first);
+            break;
         case PlaceKind::Angle:
             set("play_item", place.first);
             set("angle", place.second);
@@ -82,8 +91,12 @@ nlohmann::ordered_json placeJson(const FindingPlace& place) {
             set("sub_play_item", place.second);
             set("clip_entry", place.third);
             break;
-        case PlaceKind::Mark: set("mark", place.first); break;
-        case PlaceKind::ProgramStream: set("stream", place.first); break;
+        case PlaceKind::Mark:
+            set("mark", place.first);
+            break;
+        case PlaceKind::ProgramStream:
+            set("stream", place.first);
+            break;
         case PlaceKind::EpMap:
             set("pid_entry", place.first);
             set("pid", place.pid);
@@ -92,8 +105,12 @@ nlohmann::ordered_json placeJson(const FindingPlace& place) {
             break;
         case PlaceKind::AtcDelta:
         case PlaceKind::SoundEntry:
-        case PlaceKind::AccessiblePlaylist: set("entry", place.first); break;
-        case PlaceKind::Page: set("page", place.first); break;
+        case PlaceKind::AccessiblePlaylist:
+            set("entry", place.first);
+            break;
+        case PlaceKind::Page:
+            set("page", place.first);
+            break;
         case PlaceKind::Bog:
             set("page", place.first);
             set("bog", place.second);
