@@ -62,7 +62,7 @@ std::string_view stnListText(StnList list) {
             return "secondary audio";
         case StnList::SecondaryVideo:
             return "secondary video";
-        case StnList::PipPg:
+        case StnList::Pip:
             return "PiP PG";
     }
     return "";

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "playlist/stn_edit.h"
+
 namespace lumora {
 
 enum class Severity { Error, Warning, Note };
@@ -19,9 +21,7 @@ enum class Severity { Error, Warning, Note };
 // "error", "warning", "note".
 std::string_view severityText(Severity severity);
 
-// The lists of an STN table.
-enum class StnList { Video, Audio, Pg, Ig, SecondaryAudio, SecondaryVideo, PipPg };
-// "video", "audio", "PG", "IG", "secondary audio", "secondary video", "PiP PG".
+// "video", "audio", "PG", "IG", "secondary video", "secondary audio", "PiP PG".
 std::string_view stnListText(StnList list);
 
 // Where in its file a finding is.  `first`, `second` and `third` mean what

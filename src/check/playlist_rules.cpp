@@ -35,7 +35,7 @@ std::optional<bool> belongsTo(StnList list, std::uint8_t coding) {
         case StnList::SecondaryAudio:
             return kind == StreamKind::SecondaryAudio;
         case StnList::Pg:
-        case StnList::PipPg:
+        case StnList::Pip:
             return coding == kPgCoding || coding == kTextCoding;
         case StnList::Ig:
             return coding == kIgCoding;
@@ -215,7 +215,7 @@ private:
             checkStream(k, StnList::SecondaryAudio, i + 1, stn.secondaryAudio[i].stream, clip);
         for (std::size_t i = 0; i < stn.secondaryVideo.size(); ++i)
             checkStream(k, StnList::SecondaryVideo, i + 1, stn.secondaryVideo[i].stream, clip);
-        list(StnList::PipPg, stn.pip);
+        list(StnList::Pip, stn.pip);
     }
 
     // The clips a SubPath stream entry may lie in: the clip entry it names

@@ -23,7 +23,7 @@ TEST(Finding, PlaceTexts) {
         {FindingPlace::angle(1, 2), "PlayItem 1, angle 2"},
         {FindingPlace::stnStream(0, StnList::SecondaryAudio, 1),
          "PlayItem 0, secondary audio stream 1"},
-        {FindingPlace::stnStream(4, StnList::PipPg, 2), "PlayItem 4, PiP PG stream 2"},
+        {FindingPlace::stnStream(4, StnList::Pip, 2), "PlayItem 4, PiP PG stream 2"},
         {FindingPlace::subPlayItem(0, 1), "SubPath 0, SubPlayItem 1"},
         {FindingPlace::clipEntry(1, 0, 2), "SubPath 1, SubPlayItem 0, clip entry 2"},
         {FindingPlace::mark(16), "Mark 16"},
