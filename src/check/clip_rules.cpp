@@ -82,13 +82,13 @@ void checkFineReferences(const CheckedFile<TCLPI>& clip, std::size_t p, FindingL
         const bool beyond = ref >= map.fine.size();
         const bool back = i > 0 && ref < map.coarse[i - 1].refToEPFineId;
         if (!beyond && !back) continue;
-        out.add(
-            "ep-map-fine-reference", clip.file, FindingPlace::epCoarse(p, entry.streamPid, i),
-            "The reference to EP fine entry " + std::to_string(ref) +
-                (beyond ? " lies beyond the " + std::to_string(map.fine.size()) + " fine entries."
-                        : " goes back behind the previous coarse entry's " +
-                              std::to_string(map.coarse[i - 1].refToEPFineId) + "."),
-            "Make the EP map again from the stream.");
+        out.add("ep-map-fine-reference", clip.file, FindingPlace::epCoarse(p, entry.streamPid, i),
+                "The reference to EP fine entry " + std::to_string(ref) +
+                    (beyond ? " lies beyond the fine table, which has " +
+                                  countedRange(map.fine.size(), "entry", "entries") + "."
+                            : " goes back behind the previous coarse entry's " +
+                                  std::to_string(map.coarse[i - 1].refToEPFineId) + "."),
+                "Make the EP map again from the stream.");
         return;
     }
 }

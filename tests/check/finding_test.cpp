@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "check/disc_check.h"
 
 namespace lumora {
@@ -84,6 +87,21 @@ TEST(Finding, RuleIdsAreKebabCaseAndUnique) {
         EXPECT_EQ(findRule(rule.id), &rule);
     }
     EXPECT_EQ(findRule("no-such-rule"), nullptr);
+}
+
+TEST(Finding, TheRulesDocumentDescribesEveryRule) {
+    std::ifstream file(std::string(LUMORA_DOCS_DIR) + "/lint-rules.md");
+    ASSERT_TRUE(file.good());
+    std::stringstream text;
+    text << file.rdbuf();
+    for (const RuleInfo& rule : checkRules()) {
+        const std::string heading = "### `" + std::string(rule.id) + "` (" +
+                                    std::string(severityText(rule.severity)) + ")";
+        EXPECT_NE(text.str().find(heading), std::string::npos) << heading;
+        // Its example is a line of the check's output.
+        EXPECT_NE(text.str().find("\t" + std::string(rule.id) + "\t"), std::string::npos)
+            << rule.id;
+    }
 }
 
 }  // namespace
