@@ -3,6 +3,7 @@
 // and the buttons nothing leads to.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "check/rule_support.h"
@@ -30,7 +31,11 @@ bool paletteFilled(const TIGMenu& menu, std::uint32_t id) {
 class MenuChecker {
 public:
     MenuChecker(const StreamMenu& menu, const DiscLookup& disc, FindingList& out)
-        : stream_(menu), menu_(menu.menu), disc_(disc), out_(out) {}
+        : stream_(menu), menu_(menu.menu), disc_(disc), out_(out) {
+        filledBefore_.assign(menu_.objects.size() + 1, 0);
+        for (std::size_t id = 0; id < menu_.objects.size(); ++id)
+            filledBefore_[id + 1] = filledBefore_[id] + (menu_.objects[id].filled ? 1 : 0);
+    }
 
     void run() {
         for (std::size_t p = 0; p < menu_.ics.pages.size(); ++p)
@@ -174,17 +179,44 @@ private:
                                  id4(state.end) + " ends before it starts");
                 continue;
             }
-            for (std::uint32_t id = state.start; id <= state.end; ++id) {
-                if (objectFilled(menu_, id)) continue;
+            if (const auto missing = firstMissingObject(state.start, state.end)) {
                 faults.push_back(std::string(state.state) + " " + id4(state.start) + "-" +
-                                 id4(state.end) + " names object " + id4(id) +
+                                 id4(state.end) + " names object " + id4(*missing) +
                                  ", which is not in the menu");
-                break;
             }
         }
         if (faults.empty()) return;
         add("button-object-missing", place, pidText() + joinedText(faults) + ".",
             "Point the state at objects the menu holds.");
+    }
+
+    // The first id of start..end the object table does not fill.  A state
+    // may span thousands of ids on every button of a hostile menu, so the
+    // table's filled slots are counted once and searched.
+    std::optional<std::uint32_t> firstMissingObject(std::uint32_t start, std::uint32_t end) const {
+        const std::size_t slots = menu_.objects.size();
+        if (start >= slots) return start;
+        const auto allFilled = [this, start](std::uint32_t last) {
+            return filledBefore_[last + 1] - filledBefore_[start] == last - start + 1;
+        };
+        const std::uint32_t lastSlot =
+            std::min<std::uint32_t>(end, static_cast<std::uint32_t>(slots - 1));
+        if (allFilled(lastSlot)) {
+            if (end == lastSlot) return std::nullopt;
+            return lastSlot + 1;
+        }
+        // The smallest last id whose run from start is not all filled.
+        std::uint32_t low = start;
+        std::uint32_t high = lastSlot;
+        while (low < high) {
+            const std::uint32_t middle = low + (high - low) / 2;
+            if (allFilled(middle)) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
     }
 
     void checkSounds(const FindingPlace& place, const TIGbutton& button) {
@@ -266,6 +298,7 @@ private:
     const TIGMenu& menu_;
     const DiscLookup& disc_;
     FindingList& out_;
+    std::vector<std::uint32_t> filledBefore_;  // filled object slots below each id
 };
 
 }  // namespace

@@ -95,8 +95,8 @@ TEST(Finding, TheRulesDocumentDescribesEveryRule) {
     std::stringstream text;
     text << file.rdbuf();
     for (const RuleInfo& rule : checkRules()) {
-        const std::string heading = "### `" + std::string(rule.id) + "` (" +
-                                    std::string(severityText(rule.severity)) + ")";
+        const std::string heading =
+            "### `" + std::string(rule.id) + "` (" + std::string(severityText(rule.severity)) + ")";
         EXPECT_NE(text.str().find(heading), std::string::npos) << heading;
         // Its example is a line of the check's output.
         EXPECT_NE(text.str().find("\t" + std::string(rule.id) + "\t"), std::string::npos)
