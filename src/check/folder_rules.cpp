@@ -30,15 +30,7 @@ void checkFolderRules(const DiscLookup& disc, FindingList& out) {
                     "same).",
                 "Add " + missing + " to the BDMV folder.");
     }
-    reportUnreadable(model.index, out);
-    reportUnreadable(model.movieObjects, out);
-    for (const auto& playlist : model.playlists)
-        reportUnreadable(playlist, out);
-    for (const auto& clip : model.clips)
-        reportUnreadable(clip, out);
-    if (model.sound) reportUnreadable(*model.sound, out);
-    for (const auto& bdjo : model.bdjos)
-        reportUnreadable(bdjo, out);
+    forEachStructureFile(model, [&out](const auto& file) { reportUnreadable(file, out); });
     for (const StreamMenu& menu : model.menus) {
         if (menu.usable()) continue;
         out.add("file-unreadable", menu.file, FindingPlace::file(), menu.outcome.message + ".",

@@ -177,14 +177,8 @@ void checkReachRules(const DiscLookup& disc, FindingList& out) {
 void checkBackupRules(const DiscLookup& disc, FindingList& out) {
     const DiscModel& model = disc.model();
     if (!model.backupsCompared) return;
-    checkBackup(model.index, out);
-    checkBackup(model.movieObjects, out);
-    for (const auto& playlist : model.playlists)
-        checkBackup(playlist, out);
-    for (const auto& clip : model.clips)
-        checkBackup(clip, out);
-    for (const auto& bdjo : model.bdjos)
-        checkBackup(bdjo, out);
+    // sound.bdmv has no copy in BACKUP: it is never compared.
+    forEachStructureFile(model, [&out](const auto& file) { checkBackup(file, out); });
     for (const std::string& extra : model.backupExtras) {
         const std::string original = extra.substr(std::string("BACKUP/").size());
         out.add("backup-extra", extra, FindingPlace::file(),

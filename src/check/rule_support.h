@@ -109,6 +109,21 @@ struct CommandTargets {
 void collectTargets(const TCommands& commands, std::optional<std::size_t> self,
                     CommandTargets& targets);
 
+// Calls `visit` with every structure file of the model: index, movie
+// objects, playlists, clips, sound.bdmv, BD-J objects.
+template <class Visit>
+void forEachStructureFile(const DiscModel& model, Visit&& visit) {
+    visit(model.index);
+    visit(model.movieObjects);
+    for (const auto& playlist : model.playlists)
+        visit(playlist);
+    for (const auto& clip : model.clips)
+        visit(clip);
+    if (model.sound) visit(*model.sound);
+    for (const auto& bdjo : model.bdjos)
+        visit(bdjo);
+}
+
 // ---- The rule groups ----
 
 void checkFolderRules(const DiscLookup& disc, FindingList& out);
