@@ -242,6 +242,13 @@ std::string countedRange(std::size_t count, std::string_view singular, std::stri
            ")";
 }
 
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
 std::string ticksText(std::uint32_t ticks) {
     return timeText45(ticks) + " (" + std::to_string(ticks) + ")";
 }

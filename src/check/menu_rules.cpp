@@ -146,7 +146,7 @@ private:
         }
         if (!missing.empty()) {
             add("button-neighbour-missing", place,
-                pidText() + "neighbour " + joinedText(missing) + " is not on the page.",
+                pidText() + "neighbour " + joined(missing) + " is not on the page.",
                 "Point the neighbour at a button of the page (the button itself when there is "
                 "none that way).");
         }
@@ -186,7 +186,7 @@ private:
             }
         }
         if (faults.empty()) return;
-        add("button-object-missing", place, pidText() + joinedText(faults) + ".",
+        add("button-object-missing", place, pidText() + joined(faults) + ".",
             "Point the state at objects the menu holds.");
     }
 
@@ -229,7 +229,7 @@ private:
             missing.push_back("activated sound " + hexText(button.activatedSound, 2));
         if (missing.empty()) return;
         add("button-sound-missing", place,
-            pidText() + joinedText(missing) + " is beyond sound.bdmv, which holds " +
+            pidText() + joined(missing) + " is beyond sound.bdmv, which holds " +
                 countedRange(*entries, "sound", "sounds") + ".",
             "Point the button at an existing sound, or at FF (none).");
     }
@@ -285,13 +285,6 @@ private:
             }
             reached[target].insert(static_cast<std::uint16_t>(command.destination & 0xFFFF));
         }
-    }
-
-    static std::string joinedText(const std::vector<std::string>& parts) {
-        std::string text;
-        for (const std::string& part : parts)
-            text += (text.empty() ? "" : ", ") + part;
-        return text;
     }
 
     const StreamMenu& stream_;

@@ -81,13 +81,6 @@ std::vector<std::string> attributeDifferences(const TSTNStream& stream,
     return differences;
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() ? "" : ", ") + part;
-    return text;
-}
-
 // The PIDs a clip lists, for a message: "1011, 1100, 1200".
 std::string clipPids(const TCLPI& clip) {
     std::vector<std::string> pids;

@@ -144,6 +144,8 @@ void checkReachRules(const DiscLookup& disc, FindingList& out);
 std::string playlistName(std::uint32_t number);
 // "5 objects (0-4)", "no objects".
 std::string countedRange(std::size_t count, std::string_view singular, std::string_view plural);
+// The parts separated by ", ".
+std::string joined(const std::vector<std::string>& parts);
 // A 45 kHz time as "hh:mm:ss.mmm (ticks)".
 std::string ticksText(std::uint32_t ticks);
 

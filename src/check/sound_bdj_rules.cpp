@@ -82,11 +82,8 @@ void checkSoundEntries(const CheckedFile<TSND>& file, FindingList& out) {
             faults.push_back("bits per sample " + std::to_string(entry.bitsPerSample) +
                              " (1 = 16 bits)");
         if (faults.empty()) continue;
-        std::string text;
-        for (const std::string& fault : faults)
-            text += (text.empty() ? "" : ", ") + fault;
         out.add("sound-format", file.file, FindingPlace::soundEntry(i),
-                "The entry has " + text + ".",
+                "The entry has " + joined(faults) + ".",
                 "Insert the sound again from a 48 kHz 16-bit WAV file.");
     }
 }
