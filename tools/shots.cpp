@@ -2,7 +2,7 @@
 // the display it runs on (an X server, e.g. Xvfb), at a given size; then,
 // with a menu loaded (the demo's, or MENU), the Menu tab's "BOGs", "Effects"
 // and "Objects" pages, and its "Page view" after "Start" (normal, with the
-// overlays, full screen).
+// overlays, full screen); and the Status tab after "Check disc".
 //
 //   lumora-shots OUTDIR [DISC_FOLDER] [WIDTHxHEIGHT] [MENU]
 #include <QApplication>
@@ -24,6 +24,8 @@
 #include "app/playlist/playlist_stn_view.h"
 #include "app/playlist/playlist_tab.h"
 #include "app/shell/main_window.h"
+#include "app/status/check_view.h"
+#include "app/status/status_tab.h"
 #include "app/widgets/string_grid.h"
 #include "core/file_io.h"
 #include "demo/demo_disc.h"
@@ -101,6 +103,16 @@ void shootNewMenu(lumora::app::TfMain& window, const QString& out) {
     save(window, out, "menu-new-objects");
 }
 
+// The Status tab after "Check disc" with the IG menus, its findings below
+// the log.
+void shootCheck(lumora::app::TfMain& window, const QString& out) {
+    window.PageControl->setCurrentIndex(lumora::app::TfMain::kStatus);
+    lumora::app::CheckView& check = *window.statusTab->checkView;
+    check.cbCheckMenus->setChecked(true);
+    check.bCheckDisc->click();
+    save(window, out, "status-check");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +155,7 @@ int main(int argc, char** argv) {
         window.PageControl->setCurrentIndex(lumora::app::TfMain::kPlaylist);
         window.playlistTab->playItemsView->stnView->selectList(lumora::StnList::Audio);
         save(window, out, "playlist-audio");
+        shootCheck(window, out);
         if (!menu.isEmpty() && window.menuTab->loadMenuFile(menu)) {
             // The first button's selected object in the BOGs preview, the
             // first object in the Objects preview.

@@ -19,7 +19,7 @@ Args::Args(const std::vector<std::string>& args, std::set<std::string> flags,
                 error_ = "option " + arg + " needs a value";
                 return;
             }
-            values_[arg] = args[++i];
+            values_[arg].push_back(args[++i]);
         } else {
             error_ = "unknown option " + arg;
             return;
@@ -30,7 +30,12 @@ Args::Args(const std::vector<std::string>& args, std::set<std::string> flags,
 std::optional<std::string> Args::value(const std::string& option) const {
     const auto it = values_.find(option);
     if (it == values_.end()) return std::nullopt;
-    return it->second;
+    return it->second.back();
+}
+
+std::vector<std::string> Args::values(const std::string& option) const {
+    const auto it = values_.find(option);
+    return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 }  // namespace lumora::cli

@@ -19,12 +19,15 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     bool has(const std::string& flag) const { return flags_.count(flag) > 0; }
+    // The value of an option; the last one when it was given more than once.
     std::optional<std::string> value(const std::string& option) const;
+    // Every value of an option given more than once ("--rule A --rule B").
+    std::vector<std::string> values(const std::string& option) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:
     std::set<std::string> flags_;
-    std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> values_;
     std::vector<std::string> positional_;
     std::string error_;
 };

@@ -87,6 +87,7 @@ const Command kCommands[] = {
     {"dump", "print a structure file field by field (text or --json)", kDumpUsage, runDump},
     {"exec", "run a movie object in the command interpreter", nullptr, runExec},
     {"find", "which playlists use a clip, which movie objects play a playlist", nullptr, runFind},
+    {"lint", "check every cross-reference of a BDMV folder", nullptr, runLint},
     {"make-demo", "write the demo disc to DIR/BDMV", kMakeDemoUsage, runMakeDemo},
     {"menu", "print, render, simulate, create and edit IG menu files", nullptr, runMenu},
     {"mux-menu", "write an IG menu file as a stream file of its own", nullptr, runMuxMenu},

@@ -35,6 +35,8 @@ int runDemux(const std::vector<std::string>& args, Streams io);
 int runMuxMenu(const std::vector<std::string>& args, Streams io);
 // The sounds of sound.bdmv as WAV files and back (sound_commands.cpp).
 int runSound(const std::vector<std::string>& args, Streams io);
+// The disc consistency check (lint_command.cpp).
+int runLint(const std::vector<std::string>& args, Streams io);
 
 // The BDMV folder text for a path given on the command line: a file names its
 // folder, a folder is taken as the BDMV folder or the folder that holds it.

@@ -824,7 +824,9 @@ TIGMenu demoMenu() {
         demoPage(0, {demoButton(0, 0, x, 400, {{kJumpTitle, 1, 0}}),
                      demoButton(1, 1, x, 520, {page(0, 1)}),
                      demoButton(2, 2, x, 640, {{kJumpTitle, 3, 0}})}),
-        demoPage(1, {demoButton(0, 1, x, 460, {{kPlayPlaylistMark, 0, 1}}),
+        // A button cannot change the playlist: the feature from its first mark
+        // is title 2.
+        demoPage(1, {demoButton(0, 1, x, 460, {{kJumpTitle, 2, 0}}),
                      demoButton(1, 2, x, 580, {page(1, 0)})}),
     };
     menu.ics.pages[0].bogs[0].buttons[0].lower = 1;

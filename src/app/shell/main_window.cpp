@@ -55,6 +55,7 @@
 #include "app/shell/settings_store.h"
 #include "app/shell/status_line.h"
 #include "app/shell/tab_bar.h"
+#include "app/status/check_view.h"
 #include "app/status/status_tab.h"
 #include "app/widgets/feedback.h"
 #include "app/widgets/string_grid.h"
@@ -204,6 +205,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
     connectClipinfTab();
     connectBdjoTab();
     connectMenuTab();
+    connectCheckView();
     // One question for every structure, so tests answer it in one place.
     for (SelectorTab* tab : std::initializer_list<SelectorTab*>{playlistTab, clipinfTab})
         tab->setSaveQuestion([this](const QString& name) { return askToSave(name); });
@@ -633,6 +635,7 @@ void TfMain::clearViews() {
     bdjoTab->clear();
     bdjoTab->clearViews();
     menuTab->clear();
+    statusTab->checkView->clear();
     cbObject->clear();
     bdmvTab->clear();
     for (QPushButton* b : {clipinfTab->bSavePID, clipinfTab->bToMenu, clipinfTab->bPlay}) {

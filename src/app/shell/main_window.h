@@ -27,6 +27,11 @@ class QSettings;
 class QTabWidget;
 class QTimer;
 
+namespace lumora {
+struct Finding;
+struct FindingPlace;
+}  // namespace lumora
+
 namespace lumora::app {
 
 class AboutTab;
@@ -232,6 +237,12 @@ private:
     void openClip(const QString& entry);
     // "Apply to clpi" for PlayItem `item` of the current playlist.
     void applyToClip(int item);
+
+    // "Check disc" (main_window_check.cpp): its folder and reporter, and a
+    // double-clicked finding opened on its tab at its place.
+    void connectCheckView();
+    void openFinding(const Finding& finding);
+    void openPlaylistAt(const QString& entry, const FindingPlace& place);
 
     // Tab roles of the selector tabs: "Auto Read" reads the selection the
     // first time the tab is entered after a folder Read.

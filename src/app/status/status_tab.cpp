@@ -3,9 +3,11 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "app/shell/log_view.h"
+#include "app/status/check_view.h"
 #include "app/widgets/widget_helpers.h"
 
 namespace lumora::app {
@@ -27,8 +29,16 @@ StatusTab::StatusTab(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(bPSRs);
     buttons->addWidget(bGPRs);
     buttons->addWidget(bResetRegs);
+    checkView = new CheckView(this);
+    // The log keeps most of the height; the findings grow when dragged.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName("spStatus");
+    split->addWidget(reMessage);
+    split->addWidget(checkView);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(reMessage, 1);
+    layout->addWidget(split, 1);
     layout->addLayout(buttons);
     connect(bClear, &QPushButton::clicked, reMessage, &LogView::clearLog);
 }

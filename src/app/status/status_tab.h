@@ -1,6 +1,6 @@
-// The "S&tatus" tab: the message log with its "Clear" button, and the
-// register buttons: the two register dumps into the log and the reset of the
-// register file.
+// The "S&tatus" tab: the message log with its "Clear" button, the register
+// buttons (the two register dumps into the log and the reset of the register
+// file), and "Check disc" with its findings below the log.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace lumora::app {
 
+class CheckView;
 class LogView;
 
 class StatusTab : public QWidget {
@@ -21,6 +22,7 @@ public:
     QPushButton* bPSRs;
     QPushButton* bGPRs;
     QPushButton* bResetRegs;
+    CheckView* checkView;
 };
 
 }  // namespace lumora::app
