@@ -132,12 +132,12 @@ TEST_F(MenuPlay, SimulateListsEachStep) {
         "step\tenter\nPSR10\t0000\nPSR11\t01\nBOG\t0\t0000\nBOG\t1\t0001\n"
         "command\t0001\t0000\tSetButtonPage 0, 1\n"
         "step\tenter\nPSR10\t0000\nPSR11\t01\nBOG\t0\t0000\nBOG\t1\t0001\n"
-        "command\t0000\t0000\t*Play PL_MK 0, 1  ; Forbidden opcode\n"
-        "show\tPlay PLatMK 0, 1\n"
+        "command\t0000\t0000\tJump Title 2\n"
+        "show\tJump Title 2\n"
         "PSR0: ";
     EXPECT_TRUE(run.out.starts_with(steps)) << run.out.substr(0, steps.size() + 200);
     EXPECT_TRUE(has(run.out, "PSR11: 00000001 (1) - Menu Page id"));
-    EXPECT_TRUE(has(run.out, "PSR6: 00000000 (0)"));
+    EXPECT_TRUE(has(run.out, "PSR4: 00000002 (2) - Title Number"));
     EXPECT_EQ(run.err, "");
 }
 
