@@ -140,7 +140,7 @@ DiscPlayer::~DiscPlayer() {
 
 // ---- Events ----
 
-void DiscPlayer::emit(PlayerEvent event) {
+void DiscPlayer::announce(PlayerEvent event) {
     flushRegisters();
     listener_.playerEvent(event);
 }
@@ -163,14 +163,14 @@ void DiscPlayer::note(std::string text) {
     PlayerEvent event;
     event.kind = PlayerEventKind::Note;
     event.text = std::move(text);
-    emit(std::move(event));
+    announce(std::move(event));
 }
 
 void DiscPlayer::ignored(const PlayerKey& key, const std::string& reason) {
     PlayerEvent event;
     event.kind = PlayerEventKind::Ignored;
     event.text = playerKeyName(key) + ": " + reason;
-    emit(std::move(event));
+    announce(std::move(event));
 }
 
 void DiscPlayer::stopRun(PlayerStop reason, std::string text) {
@@ -181,7 +181,7 @@ void DiscPlayer::stopRun(PlayerStop reason, std::string text) {
     event.kind = PlayerEventKind::Stop;
     event.stop = reason;
     event.text = std::move(text);
-    emit(std::move(event));
+    announce(std::move(event));
 }
 
 void DiscPlayer::fault(const std::string& problem) {
@@ -201,7 +201,7 @@ void DiscPlayer::reportButton() {
     event.kind = PlayerEventKind::Button;
     event.number = button;
     event.item = page;
-    emit(std::move(event));
+    announce(std::move(event));
 }
 
 // ---- Starting, keys and time ----
@@ -210,7 +210,7 @@ void DiscPlayer::start() {
     if (busy() || stopped()) return;
     Busy busy(busy_);
     budget_ = options_.maxSteps;
-    emit(eventOf(PlayerEventKind::FirstPlayback));
+    announce(eventOf(PlayerEventKind::FirstPlayback));
     startEntry(index_.indexes.firstPlayback, kFirstPlaybackTitle);
     settle();
 }
@@ -222,7 +222,7 @@ void DiscPlayer::press(const PlayerKey& key) {
     PlayerEvent event;
     event.kind = PlayerEventKind::Key;
     event.text = playerKeyName(key);
-    emit(std::move(event));
+    announce(std::move(event));
     handleKey(key);
     settle();
 }
@@ -570,7 +570,7 @@ void DiscPlayer::carryOut(const Pending& pending) {
             break;
         case Action::MenuCall:
             suspend(pending);
-            emit(eventOf(PlayerEventKind::TopMenu));
+            announce(eventOf(PlayerEventKind::TopMenu));
             startEntry(index_.indexes.topMenu, kTopMenuTitle);
             break;
         case Action::Resume:
@@ -599,7 +599,7 @@ void DiscPlayer::beginObject(std::uint16_t object) {
     PlayerEvent event;
     event.kind = PlayerEventKind::Object;
     event.number = object;
-    emit(std::move(event));
+    announce(std::move(event));
 }
 
 void DiscPlayer::startEntry(const TTitleEntry& entry, std::uint32_t title) {
@@ -656,7 +656,7 @@ void DiscPlayer::jumpTitle(std::uint32_t title, bool call) {
                  : title == kTopMenuTitle     ? PlayerEventKind::TopMenu
                                               : PlayerEventKind::Title;
     event.number = title;
-    emit(std::move(event));
+    announce(std::move(event));
     startEntry(*entry, title);
 }
 
@@ -683,7 +683,7 @@ void DiscPlayer::suspend(const Pending& pending) {
     PlayerEvent event;
     event.kind = PlayerEventKind::Suspend;
     event.number = number;
-    emit(std::move(event));
+    announce(std::move(event));
 }
 
 void DiscPlayer::resume() {
@@ -698,7 +698,7 @@ void DiscPlayer::resume() {
     PlayerEvent event;
     event.kind = PlayerEventKind::Resume;
     event.number = suspended.object.object;
-    emit(std::move(event));
+    announce(std::move(event));
     if (suspended.playback) {
         const Playback& at = *suspended.playback;
         playFrom(at.number, at.playlist, at.item, at.ticks, true);
@@ -765,7 +765,7 @@ void DiscPlayer::setItem(std::size_t item, std::uint64_t ticks, bool resuming) {
     event.number = playback.number;
     event.item = static_cast<std::uint32_t>(item);
     if (playback.mark) event.mark = static_cast<std::uint32_t>(*playback.mark);
-    emit(std::move(event));
+    announce(std::move(event));
     showItemMenu(resuming);
 }
 
@@ -819,7 +819,7 @@ void DiscPlayer::endPlaylist() {
     event.kind = PlayerEventKind::PlaylistEnd;
     event.number = playback_->number;
     reportPosition();
-    emit(std::move(event));
+    announce(std::move(event));
     stopPlayback();
 }
 
@@ -885,7 +885,7 @@ void DiscPlayer::reportPosition() {
     event.number = playback_->number;
     event.item = static_cast<std::uint32_t>(playback_->item);
     if (mark) event.mark = static_cast<std::uint32_t>(*mark);
-    emit(std::move(event));
+    announce(std::move(event));
 }
 
 PlayerPosition DiscPlayer::position() const {
@@ -987,6 +987,8 @@ void DiscPlayer::showItemMenu(bool resuming) {
     render.pageBackupFollows = false;
     render.playSound = options_.soundCount > 0;
     render.soundCount = options_.soundCount;
+    menu.simulator->renderer().colours() = options_.colours;
+    if (options_.background) menu.simulator->renderer().setBackground(*options_.background);
     menu_ = std::move(menu);
     listener_.menuReplaced();
     if (menu_->popUp) return;
@@ -1010,7 +1012,7 @@ void DiscPlayer::putMenuOnScreen(std::size_t page, std::optional<std::uint32_t> 
     event.clip = menu.clip;
     event.pid = menu.pid;
     event.item = static_cast<std::uint32_t>(page);
-    emit(std::move(event));
+    announce(std::move(event));
     listener_.menuReplaced();
     if (!simulatorCall([&simulator] { simulator.start(); }) || pending_) return;
     const std::uint32_t current = registers_.psr(kPsrMenuPage);
@@ -1051,7 +1053,7 @@ void DiscPlayer::takeMenuOffScreen() {
     event.kind = PlayerEventKind::MenuOff;
     event.clip = menu_->clip;
     event.pid = menu_->pid;
-    emit(std::move(event));
+    announce(std::move(event));
     listener_.menuReplaced();
 }
 
@@ -1092,7 +1094,7 @@ void DiscPlayer::pageShown(std::size_t page) {
     event.clip = menu_->clip;
     event.pid = menu_->pid;
     event.item = static_cast<std::uint32_t>(page);
-    emit(std::move(event));
+    announce(std::move(event));
     listener_.pageShown(page);
 }
 
@@ -1112,7 +1114,7 @@ void DiscPlayer::commandExecuting(std::size_t line, const TCommand& command) {
     event.opcode = command.opcode;
     event.text =
         commandText(command, objectRunning_ ? CommandContext::MovieObject : CommandContext::Button);
-    emit(std::move(event));
+    announce(std::move(event));
 }
 
 bool DiscPlayer::mayPerformCommand() {

@@ -60,6 +60,10 @@ struct PlayerOptions {
     // Button sounds reach the listener's playSound for sounds below this
     // count (the entries of sound.bdmv); 0 plays none.
     std::size_t soundCount = 0;
+    // How menus are drawn: the interface colours, and the background the
+    // page stands on (the built-in picture when none is chosen).
+    MenuColours colours;
+    std::optional<BackgroundChoice> background;
 };
 
 // Where the playing playlist stands.
@@ -172,7 +176,7 @@ private:
     class Busy;
 
     // ---- Events ----
-    void emit(PlayerEvent event);
+    void announce(PlayerEvent event);
     void flushRegisters();
     void note(std::string text);
     void ignored(const PlayerKey& key, const std::string& reason);
