@@ -195,14 +195,13 @@ void DiscPlayerView::play(Setup setup) {
                                            setup_.options);
     tick_->start();
     enableKeys();
-    player_->start();
-    showState();
-    armTimer();
-    emit registersChanged();
     pageView->setFocus();
+    player_->start();
+    afterOperation();
 }
 
 void DiscPlayerView::endRun() {
+    stopWanted_ = false;
     due_->stop();
     tick_->stop();
     pageView->setFrame(nullptr);
@@ -211,6 +210,12 @@ void DiscPlayerView::endRun() {
 }
 
 void DiscPlayerView::stopClicked() {
+    // The run waits out an effect or an animation and lets the window's
+    // events run meanwhile: it ends once it is back.
+    if (player_ && player_->busy()) {
+        stopWanted_ = true;
+        return;
+    }
     endRun();
     emit stopped();
 }
@@ -218,17 +223,24 @@ void DiscPlayerView::stopClicked() {
 void DiscPlayerView::press(const PlayerKey& key) {
     if (!player_ || player_->busy()) return;
     player_->press(key);
-    showState();
-    armTimer();
-    emit registersChanged();
+    afterOperation();
 }
 
 void DiscPlayerView::fireDue() {
     if (!player_ || player_->busy()) return;
     player_->runDue();
+    afterOperation();
+}
+
+void DiscPlayerView::afterOperation() {
+    emit registersChanged();
+    if (stopWanted_) {
+        stopWanted_ = false;
+        stopClicked();
+        return;
+    }
     showState();
     armTimer();
-    emit registersChanged();
 }
 
 void DiscPlayerView::pageKey(int key) {
@@ -320,6 +332,8 @@ void DiscPlayerView::showState() {
         enableKeys();
         return;
     }
+    // Half-way through an operation the labels wait for its end.
+    if (player_->busy()) return;
     const DiscPlayer& player = *player_;
     QString title = !title_             ? QString("Not started")
                     : *title_ == 0xFFFF ? QString("First Playback")

@@ -107,6 +107,9 @@ private:
     QWidget* buildKeys();
     QWidget* buildState();
     void stopClicked();
+    // After a key or a timer: the views follow the run, and a "Stop" that
+    // came while the run waited (its events kept running) takes effect.
+    void afterOperation();
     void pageKey(int key);
     void armTimer();
     void showState();
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<FolderDiscFiles> files_;
     std::unique_ptr<DiscPlayer> player_;
     std::optional<std::uint32_t> title_;
+    bool stopWanted_ = false;
     WindowMenuClock windowClock_;
     SwitchedMenuClock clock_;
     QTimer* due_;
