@@ -11,9 +11,7 @@
 #include "cli/commands.h"
 #include "core/file_io.h"
 #include "core/folder.h"
-#include "core/report.h"
 #include "core/text.h"
-#include "menu/menu_clock.h"
 #include "navigation/index_file.h"
 #include "navigation/movie_object_file.h"
 #include "player/disc_files.h"
@@ -242,29 +240,15 @@ int runPlay(const std::vector<std::string>& args, Streams io) {
         return 1;
     }
     FolderDiscFiles files(disc.folder, disc.use83);
-    SilentSink sink;
-    Reporter reporter(sink);
-    reporter.setActivationDelay(0);
-    const PlayerSettings settings;
-    Registers registers;
-    registers.ResetRegs(settings);
-    ManualMenuClock clock;
     EventPrinter printer(io.out, options.json);
     PlayerOptions playerOptions;
     playerOptions.maxSteps = options.maxSteps;
-    DiscPlayer player(disc.index, disc.objects, files, registers, settings, reporter, clock,
-                      printer, playerOptions);
-    player.start();
-    for (const PlayerKey& key : options.keys) {
-        if (player.stopped()) break;
-        player.press(key);
-    }
-    player.finish();
+    const PlayerStop stop =
+        playScript(disc.index, disc.objects, files, options.keys, printer, playerOptions);
     if (options.json) {
         nlohmann::ordered_json document{{"disc", disc.folder}, {"events", printer.events}};
         io.out << document.dump(2) << '\n';
     }
-    const PlayerStop stop = player.stopReason();
     return stop == PlayerStop::StepLimit || stop == PlayerStop::DiscFault ? 1 : 0;
 }
 

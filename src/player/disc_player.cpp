@@ -372,7 +372,7 @@ void DiscPlayer::topMenuKey(const PlayerKey& key) {
         ignored(key, "menu call is masked by " + *by);
         return;
     }
-    pending_ = Pending{Action::MenuCall, kTopMenuTitle, 0, 0, false};
+    pending_ = Pending{NavigationKind::CallTitle, kTopMenuTitle, 0, 0, false};
 }
 
 void DiscPlayer::titleKey(const PlayerKey& key) {
@@ -397,7 +397,7 @@ void DiscPlayer::titleKey(const PlayerKey& key) {
         ignored(key, "title search is masked by " + *by);
         return;
     }
-    pending_ = Pending{Action::TitleSearch, title, 0, 0, false};
+    pending_ = Pending{NavigationKind::JumpTitle, title, 0, 0, false};
 }
 
 std::optional<std::string> DiscPlayer::maskedBy(int bit) const {
@@ -483,37 +483,20 @@ void DiscPlayer::runObject() {
 
 bool DiscPlayer::perform(const NavigationCommand& command) {
     const bool fromObject = command.context == CommandContext::MovieObject;
-    Pending pending{Action::JumpObject, command.a, command.b, command.line, fromObject};
     switch (command.kind) {
-        case NavigationKind::JumpObject:
-            pending.action = Action::JumpObject;
-            break;
-        case NavigationKind::JumpTitle:
-            pending.action = Action::JumpTitle;
-            break;
-        case NavigationKind::CallObject:
-            pending.action = Action::CallObject;
-            break;
-        case NavigationKind::CallTitle:
-            pending.action = Action::CallTitle;
-            break;
         case NavigationKind::Resume:
             if (!suspended_) {
                 note("Resume: no movie object is suspended; the program goes on");
                 return false;
             }
-            pending.action = Action::Resume;
             break;
         case NavigationKind::PlayPL:
         case NavigationKind::PlayPLatPI:
         case NavigationKind::PlayPLatMK:
-            if (!fromObject || !object_) {
+            if (!fromObject) {
                 note("a button command does not play a playlist; the program goes on");
                 return false;
             }
-            pending.action = command.kind == NavigationKind::PlayPL       ? Action::PlayPL
-                             : command.kind == NavigationKind::PlayPLatPI ? Action::PlayPLatPI
-                                                                          : Action::PlayPLatMK;
             break;
         case NavigationKind::TerminatePL:
         case NavigationKind::LinkPI:
@@ -524,9 +507,6 @@ bool DiscPlayer::perform(const NavigationCommand& command) {
                                 : "no playlist is playing; the program goes on");
                 return false;
             }
-            pending.action = command.kind == NavigationKind::TerminatePL ? Action::TerminatePL
-                             : command.kind == NavigationKind::LinkPI    ? Action::LinkPI
-                                                                         : Action::LinkMK;
             break;
         case NavigationKind::PopUpMenuOff:
             if (menu_ && menu_->popUp && menu_->onScreen) {
@@ -546,47 +526,45 @@ bool DiscPlayer::perform(const NavigationCommand& command) {
                 registers_.setPsr(kPsrSelectedButton, command.a & 0xFFFF);
             if ((command.b & kFlagBit) != 0) registers_.setPsr(kPsrMenuPage, command.b & 0xFF);
             return false;
+        default:
+            break;
     }
-    pending_ = pending;
+    pending_ = Pending{command.kind, command.a, command.b, command.line, fromObject};
     return true;
 }
 
 void DiscPlayer::carryOut(const Pending& pending) {
-    switch (pending.action) {
-        case Action::JumpObject:
+    switch (pending.kind) {
+        case NavigationKind::JumpObject:
             jumpObject(pending.a);
             break;
-        case Action::JumpTitle:
-        case Action::TitleSearch:
+        case NavigationKind::JumpTitle:
             jumpTitle(pending.a, false);
             break;
-        case Action::CallObject:
+        case NavigationKind::CallObject:
             suspend(pending);
             jumpObject(pending.a);
             break;
-        case Action::CallTitle:
+        case NavigationKind::CallTitle:
             suspend(pending);
             jumpTitle(pending.a, true);
             break;
-        case Action::MenuCall:
-            suspend(pending);
-            announce(eventOf(PlayerEventKind::TopMenu));
-            startEntry(index_.indexes.topMenu, kTopMenuTitle);
-            break;
-        case Action::Resume:
+        case NavigationKind::Resume:
             resume();
             break;
-        case Action::PlayPL:
-        case Action::PlayPLatPI:
-        case Action::PlayPLatMK:
+        case NavigationKind::PlayPL:
+        case NavigationKind::PlayPLatPI:
+        case NavigationKind::PlayPLatMK:
             startPlayback(pending);
             break;
-        case Action::TerminatePL:
+        case NavigationKind::TerminatePL:
             if (playback_) endPlaylist();
             break;
-        case Action::LinkPI:
-        case Action::LinkMK:
+        case NavigationKind::LinkPI:
+        case NavigationKind::LinkMK:
             linkTo(pending);
+            break;
+        default:
             break;
     }
 }
@@ -723,13 +701,13 @@ void DiscPlayer::startPlayback(const Pending& pending) {
     }
     std::size_t item = 0;
     std::uint64_t ticks = 0;
-    if (pending.action == Action::PlayPLatPI) {
+    if (pending.kind == NavigationKind::PlayPLatPI) {
         if (pending.b >= items.size()) {
             fault(name + " has no PlayItem " + std::to_string(pending.b));
             return;
         }
         item = pending.b;
-    } else if (pending.action == Action::PlayPLatMK) {
+    } else if (pending.kind == NavigationKind::PlayPLatMK) {
         const auto& marks = playlist.marks.marks;
         if (pending.b >= marks.size() || marks[pending.b].playItemId >= items.size()) {
             fault(name + " has no mark " + std::to_string(pending.b) + " on a PlayItem of its own");
@@ -772,7 +750,7 @@ void DiscPlayer::setItem(std::size_t item, std::uint64_t ticks, bool resuming) {
 void DiscPlayer::linkTo(const Pending& pending) {
     const TMPLS& playlist = *playback_->playlist;
     const auto& items = playlist.playList.playItems;
-    if (pending.action == Action::LinkPI) {
+    if (pending.kind == NavigationKind::LinkPI) {
         if (pending.a >= items.size()) {
             note("Link PI: playlist " + fileNumber(playback_->number) + " has no PlayItem " +
                  std::to_string(pending.a));
@@ -1121,6 +1099,27 @@ bool DiscPlayer::mayPerformCommand() {
     if (budget_ > 0) return true;
     budgetSpent_ = true;
     return false;
+}
+
+PlayerStop playScript(const TINDX& index, const TMOBJ& objects, DiscFiles& files,
+                      const std::vector<PlayerKey>& keys, PlayerListener& listener,
+                      const PlayerOptions& options, const PlayerSettings& settings) {
+    // The interpreter's and the menu's status lines have no one to show them.
+    SilentSink sink;
+    Reporter reporter(sink);
+    reporter.setActivationDelay(0);
+    Registers registers;
+    registers.ResetRegs(settings);
+    ManualMenuClock clock;
+    DiscPlayer player(index, objects, files, registers, settings, reporter, clock, listener,
+                      options);
+    player.start();
+    for (const PlayerKey& key : keys) {
+        if (player.stopped()) break;
+        player.press(key);
+    }
+    player.finish();
+    return player.stopReason();
 }
 
 }  // namespace lumora

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/report.h"
 #include "menu/menu_clock.h"
@@ -151,23 +152,10 @@ private:
         bool onScreen = false;
     };
     // What a command or key asked for, done once the run that asked is over.
-    enum class Action {
-        JumpObject,
-        JumpTitle,
-        CallObject,
-        CallTitle,
-        Resume,
-        PlayPL,
-        PlayPLatPI,
-        PlayPLatMK,
-        TerminatePL,
-        LinkPI,
-        LinkMK,
-        MenuCall,     // the Top Menu key
-        TitleSearch,  // title:N
-    };
+    // The Top Menu key is a call of title 0 (the Top Menu), a title search
+    // a jump to the title.
     struct Pending {
-        Action action = Action::JumpObject;
+        NavigationKind kind = NavigationKind::JumpObject;
         std::uint32_t a = 0;
         std::uint32_t b = 0;
         std::size_t line = 0;  // the command's line in its movie object
@@ -278,5 +266,13 @@ private:
     PlayerStop stop_ = PlayerStop::None;
     int busy_ = 0;
 };
+
+// A scripted run on a clock that moves only when told (wait:MS, the time-out
+// key, the activated animations): the registers start from `settings`;
+// First Playback, then each key once the disc waits for one, and the last
+// event saying why the run stopped.  Nothing waits in real time.
+PlayerStop playScript(const TINDX& index, const TMOBJ& objects, DiscFiles& files,
+                      const std::vector<PlayerKey>& keys, PlayerListener& listener,
+                      const PlayerOptions& options = {}, const PlayerSettings& settings = {});
 
 }  // namespace lumora

@@ -445,15 +445,34 @@ TEST(DiscPlayer, WhatTheDiscLacksStopsTheRunAndIsNamed) {
     }
 }
 
-TEST(DiscPlayer, AMenuWhoseStreamFileIsMissingIsReportedAndTheRunGoesOn) {
-    TempDir dir;
-    TestDisc disc = menuDisc(false, {{jumpTitle(1)}}, {playPL(1), jumpTitle(2)});
-    disc.menus.clear();
-    const PlayRun run = playDisc(disc.write(dir.path()), "enter,end");
-    EXPECT_TRUE(run.has("note no menu: stream file 00001.m2ts is not on the disc"));
-    EXPECT_TRUE(run.has("ignored enter: no menu is on the screen"));
-    EXPECT_TRUE(run.has("title 2"));
-    EXPECT_EQ(run.lines.back(), "stop no more commands");
+TEST(DiscPlayer, AMenuThatCannotBeShownIsReportedAndTheRunGoesOn) {
+    const struct {
+        bool streamFile;
+        std::uint16_t pid;      // the STN's IG PID; the stream carries 0x1400
+        std::uint8_t igStream;  // PSR 0
+        const char* note;
+    } cases[] = {
+        {false, 0x1400, 1, "note no menu: stream file 00001.m2ts is not on the disc"},
+        {true, 0x1401, 1, "note no menu: 00001.m2ts carries no IG stream on PID 0x1401"},
+        // PSR 0 names no IG stream of the STN: the first one counts.
+        {false, 0x1400, 5, "psr 0 00000005 00000001"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        TestDisc disc = menuDisc(false, {{jumpTitle(1)}}, {playPL(1), jumpTitle(2)});
+        if (!c.streamFile) disc.menus.clear();
+        disc.playlists[1].playList.playItems[0].stn.ig[0].mainPid = c.pid;
+        // The movie object cannot set PSR 0 directly: SetStream does.
+        if (c.igStream != 1)
+            disc.objects.objects[0].commands.insert(
+                disc.objects.objects[0].commands.begin(),
+                {0x51C00001, 0, 0x80000000u | c.igStream << 16});
+        const PlayRun run = playDisc(disc.write(dir.path()), "enter,end");
+        EXPECT_TRUE(run.has(c.note)) << run.text();
+        EXPECT_TRUE(run.has("ignored enter: no menu is on the screen"));
+        EXPECT_TRUE(run.has("title 2"));
+        EXPECT_EQ(run.lines.back(), "stop no more commands");
+    }
 }
 
 TEST(DiscPlayer, WithoutFirstPlaybackTheRunWaitsForTheTopMenuKey) {

@@ -4,7 +4,6 @@
 
 #include "core/file_io.h"
 #include "core/report.h"
-#include "menu/menu_clock.h"
 #include "player/disc_files.h"
 #include "stream/mux.h"
 
@@ -177,23 +176,12 @@ public:
 PlayRun playModels(const TINDX& index, const TMOBJ& objects, const std::string& folder,
                    const std::string& keys, std::size_t maxSteps) {
     FolderDiscFiles files(folder);
-    SilentSink sink;
-    Reporter reporter(sink);
-    reporter.setActivationDelay(0);
-    const PlayerSettings settings;
-    Registers registers;
-    registers.ResetRegs(settings);
-    ManualMenuClock clock;
     Recorder recorder;
     PlayerOptions options;
     options.maxSteps = maxSteps;
-    DiscPlayer player(index, objects, files, registers, settings, reporter, clock, recorder,
-                      options);
-    player.start();
-    for (const PlayerKey& key : parsePlayerKeys(keys).keys)
-        player.press(key);
-    player.finish();
-    return {recorder.lines, player.stopReason()};
+    const PlayerStop stop =
+        playScript(index, objects, files, parsePlayerKeys(keys).keys, recorder, options);
+    return {recorder.lines, stop};
 }
 
 PlayRun playDisc(const std::string& folder, const std::string& keys, std::size_t maxSteps) {
