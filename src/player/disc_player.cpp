@@ -227,12 +227,6 @@ void DiscPlayer::press(const PlayerKey& key) {
     settle();
 }
 
-void DiscPlayer::passTime(std::int64_t milliseconds) {
-    if (busy() || stopped()) return;
-    Busy busy(busy_);
-    advanceTime(milliseconds);
-}
-
 void DiscPlayer::runDue() {
     if (busy() || stopped()) return;
     Busy busy(busy_);

@@ -16,8 +16,9 @@
 // commands without waiting for a key or for time.
 //
 // Everything the run does is told to the listener as PlayerEvents, a
-// register change included.  Time comes from a MenuClock: the command line
-// passes it with passTime(), the window fires what is due with runDue().
+// register change included.  Time comes from a MenuClock: a script passes it
+// with its wait:MS keys (playScript), the window fires what is due with
+// runDue().
 #pragma once
 
 #include <array>
@@ -97,9 +98,6 @@ public:
     // A key of the remote control.  Ignored (and nothing reported) while the
     // engine is busy, as during an effect that lets the window's events run.
     void press(const PlayerKey& key);
-    // Lets `milliseconds` pass on the clock, doing what falls due on the way
-    // (scripted runs; waits return at once on a manual clock).
-    void passTime(std::int64_t milliseconds);
     // Does what is due on the clock now (the window's timer).
     void runDue();
     // Milliseconds until something falls due (a PlayItem, mark or playlist
@@ -118,7 +116,8 @@ public:
     // The menu on the screen; null when none is shown.
     MenuSimulator* menuOnScreen();
     const MenuSimulator* menuOnScreen() const;
-    // Clip and PID of the menu on the screen.
+    // Clip and PID of the playing clip's menu (on the screen, or a pop-up
+    // waiting for its key); "" and 0 when none plays.
     std::string menuClip() const;
     std::uint16_t menuPid() const;
 

@@ -221,6 +221,16 @@ TEST(DiscPlayer, AnEndlessStillHoldsThePlaylistUntilItsEndKey) {
     EXPECT_TRUE(run.has("command 0 0001 Move GPR0, 1"));
 }
 
+// First Playback's Play PL 1, as the menu discs begin.
+const std::string kPlaylistStarts =
+    "first-playback\n"
+    "object 0\n"
+    "command 0 0000 Play PL 1\n"
+    "psr 5 0000FFFF 00000001\n"
+    "psr 6 00000000 00000001\n"
+    "psr 8 FFFFFFFF 00000000\n"
+    "playlist 00001 item 0 mark 0\n";
+
 // An always-on menu of two buttons on the playlist's clip.
 TestDisc menuDisc(bool popUp, std::vector<TCommands> buttons, TCommands first = {playPL(1)}) {
     TestDisc disc = discOf(std::move(first), {{moveGpr(5, 5)}, {moveGpr(6, 6)}});
@@ -233,61 +243,47 @@ TEST(DiscPlayer, AnAlwaysOnMenuShowsWithItsPlayItemAndItsButtonsLeadOn) {
     TempDir dir;
     TestDisc disc = menuDisc(false, {{jumpTitle(1)}, {jumpTitle(2)}});
     const PlayRun run = playDisc(disc.write(dir.path()), "down,enter");
-    EXPECT_EQ(run.text(),
-              "first-playback\n"
-              "object 0\n"
-              "command 0 0000 Play PL 1\n"
-              "psr 5 0000FFFF 00000001\n"
-              "psr 6 00000000 00000001\n"
-              "psr 8 FFFFFFFF 00000000\n"
-              "playlist 00001 item 0 mark 0\n"
-              "menu 00001 0x1400 page 0\n"
-              "psr 10 0000FFFF 00000000\n"
-              "button 0 0000\n"
-              "key down\n"
-              "psr 10 00000000 00000001\n"
-              "button 0 0001\n"
-              "key enter\n"
-              "command button:0001 0000 Jump Title 2\n"
-              "title 2\n"
-              "psr 4 0000FFFF 00000002\n"
-              "object 2\n"
-              "command 2 0000 Move GPR6, 6\n"
-              "note movie object 2 has no more commands\n"
-              "stop no more commands\n");
+    EXPECT_EQ(run.text(), kPlaylistStarts +
+                              "menu 00001 0x1400 page 0\n"
+                              "psr 10 0000FFFF 00000000\n"
+                              "button 0 0000\n"
+                              "key down\n"
+                              "psr 10 00000000 00000001\n"
+                              "button 0 0001\n"
+                              "key enter\n"
+                              "command button:0001 0000 Jump Title 2\n"
+                              "title 2\n"
+                              "psr 4 0000FFFF 00000002\n"
+                              "object 2\n"
+                              "command 2 0000 Move GPR6, 6\n"
+                              "note movie object 2 has no more commands\n"
+                              "stop no more commands\n");
 }
 
 TEST(DiscPlayer, APopUpMenuComesAndGoesWithThePopUpKeyAndPopUpMenuOff) {
     TempDir dir;
     TestDisc disc = menuDisc(true, {{moveGpr(0, 1)}, {popUpMenuOff()}});
     const PlayRun run = playDisc(disc.write(dir.path()), "enter,popup,down,enter,popup,popup");
-    EXPECT_EQ(run.text(),
-              "first-playback\n"
-              "object 0\n"
-              "command 0 0000 Play PL 1\n"
-              "psr 5 0000FFFF 00000001\n"
-              "psr 6 00000000 00000001\n"
-              "psr 8 FFFFFFFF 00000000\n"
-              "playlist 00001 item 0 mark 0\n"
-              "key enter\n"
-              "ignored enter: no menu is on the screen\n"
-              "key popup\n"
-              "menu 00001 0x1400 page 0\n"
-              "psr 10 0000FFFF 00000000\n"
-              "button 0 0000\n"
-              "key down\n"
-              "psr 10 00000000 00000001\n"
-              "button 0 0001\n"
-              "key enter\n"
-              "command button:0001 0000 PopUpMenu Off\n"
-              "menu-off 00001 0x1400\n"
-              "key popup\n"
-              "menu 00001 0x1400 page 0\n"
-              "psr 10 00000001 00000000\n"
-              "button 0 0000\n"
-              "key popup\n"
-              "menu-off 00001 0x1400\n"
-              "stop keys used up\n");
+    EXPECT_EQ(run.text(), kPlaylistStarts +
+                              "key enter\n"
+                              "ignored enter: no menu is on the screen\n"
+                              "key popup\n"
+                              "menu 00001 0x1400 page 0\n"
+                              "psr 10 0000FFFF 00000000\n"
+                              "button 0 0000\n"
+                              "key down\n"
+                              "psr 10 00000000 00000001\n"
+                              "button 0 0001\n"
+                              "key enter\n"
+                              "command button:0001 0000 PopUpMenu Off\n"
+                              "menu-off 00001 0x1400\n"
+                              "key popup\n"
+                              "menu 00001 0x1400 page 0\n"
+                              "psr 10 00000001 00000000\n"
+                              "button 0 0000\n"
+                              "key popup\n"
+                              "menu-off 00001 0x1400\n"
+                              "stop keys used up\n");
 }
 
 TEST(DiscPlayer, ButtonCommandsLinkToAMarkAndTerminateThePlaylist) {
