@@ -1,8 +1,10 @@
 // Takes a picture of every main tab of the window, as the window shows it on
-// the display it runs on (an X server, e.g. Xvfb), at a given size; then,
-// with a menu loaded (the demo's, or MENU), the Menu tab's "BOGs", "Effects"
-// and "Objects" pages, and its "Page view" after "Start" (normal, with the
-// overlays, full screen); and the Status tab after "Check disc".
+// the display it runs on (an X server, e.g. Xvfb), at a given size; then the
+// "Play disc" view on the disc (its menu after a key, and after a title's
+// end); then, with a menu loaded (the demo's, or MENU), the Menu tab's
+// "BOGs", "Effects" and "Objects" pages, and its "Page view" after "Start"
+// (normal, with the overlays, full screen); and the Status tab after
+// "Check disc".
 //
 //   lumora-shots OUTDIR [DISC_FOLDER] [WIDTHxHEIGHT] [MENU]
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/bdmv/bdmv_tab.h"
 #include "app/menu/menu_bog_view.h"
 #include "app/menu/menu_commands_view.h"
 #include "app/menu/menu_objects_view.h"
@@ -23,6 +26,7 @@
 #include "app/playlist/playlist_items_view.h"
 #include "app/playlist/playlist_stn_view.h"
 #include "app/playlist/playlist_tab.h"
+#include "app/player/disc_player_view.h"
 #include "app/shell/main_window.h"
 #include "app/status/check_view.h"
 #include "app/status/status_tab.h"
@@ -64,6 +68,23 @@ void shootPageView(lumora::app::TfMain& window, const QString& out) {
     tab.objectsView->cbViewPalette->setChecked(true);
     save(window, out, "menu-palette");
     tab.objectsView->cbViewPalette->setChecked(false);
+}
+
+// "Play disc": First Playback's menu with the second button selected, then
+// the feature of title 1 ended and the Top Menu's menu again; "Stop".
+void shootPlayDisc(lumora::app::TfMain& window, const QString& out) {
+    window.PageControl->setCurrentIndex(lumora::app::TfMain::kBdmv);
+    QApplication::processEvents();
+    if (!window.bdmvTab->bPlayDisc->isEnabled()) return;
+    window.bdmvTab->bPlayDisc->click();
+    lumora::app::DiscPlayerView& view = *window.playerView;
+    view.bDown->click();
+    save(window, out, "play-disc");
+    view.bUp->click();
+    view.bEnter->click();
+    view.bEndOfPlaylist->click();
+    save(window, out, "play-disc-back");
+    view.bStop->click();
 }
 
 // A two-page menu built from nothing: the new menu, a second page with a
@@ -156,6 +177,7 @@ int main(int argc, char** argv) {
         window.playlistTab->playItemsView->stnView->selectList(lumora::StnList::Audio);
         save(window, out, "playlist-audio");
         shootCheck(window, out);
+        shootPlayDisc(window, out);
         if (!menu.isEmpty() && window.menuTab->loadMenuFile(menu)) {
             // The first button's selected object in the BOGs preview, the
             // first object in the Objects preview.

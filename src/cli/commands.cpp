@@ -91,6 +91,7 @@ const Command kCommands[] = {
     {"make-demo", "write the demo disc to DIR/BDMV", kMakeDemoUsage, runMakeDemo},
     {"menu", "print, render, simulate, create and edit IG menu files", nullptr, runMenu},
     {"mux-menu", "write an IG menu file as a stream file of its own", nullptr, runMuxMenu},
+    {"play", "play a disc from First Playback with a script of keys", nullptr, runPlay},
     {"rewrite", "read a structure file and write it back with the program's writer", kRewriteUsage,
      runRewrite},
     {"sound", "export, insert, delete and create the sounds of sound.bdmv", nullptr, runSound},

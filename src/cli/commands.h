@@ -24,6 +24,8 @@ int runCommandsListing(const std::vector<std::string>& args, Streams io);
 int runChapters(const std::vector<std::string>& args, Streams io);
 // Running a movie object in the command interpreter (exec_command.cpp).
 int runExec(const std::vector<std::string>& args, Streams io);
+// Driving a whole disc as a player does, from a key script (play_command.cpp).
+int runPlay(const std::vector<std::string>& args, Streams io);
 // The Find tools of the CLIPINF and PLAYLIST tabs (find_command.cpp).
 int runFind(const std::vector<std::string>& args, Streams io);
 // IG menu files: composition, objects, palettes, object pictures

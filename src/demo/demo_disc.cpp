@@ -94,9 +94,10 @@ TTitleEntry hdmvTitle(std::uint16_t object, std::uint8_t playbackType) {
     return title;
 }
 
-// First Playback plays the trailer and goes to the menu; the Top Menu plays
-// the menu playlist; titles 1 to 3 are HDMV (feature, a chapter, a bonus
-// that branches on GPR 0), title 4 is the BD-J object 00001.
+// First Playback plays the menu playlist and goes on with the Top Menu,
+// which plays it again whenever it ends; titles 1 to 3 are HDMV (feature,
+// the feature from its first mark, the trailer once the feature was seen),
+// title 4 is the BD-J object 00001.
 TINDX demoIndex() {
     TINDX index;
     index.videoFormat = kVideo1080p;
@@ -132,14 +133,16 @@ Tmobject movieObject(bool resume, bool menuCallMasked, TCommands commands) {
 TMOBJ demoMovieObjects() {
     TMOBJ file;
     file.objects = {
-        // First Playback: clear GPR 0, play the trailer, go to the menu.
+        // First Playback: clear GPR 0, play the menu playlist (the menu key
+        // is masked meanwhile), then the Top Menu.
         movieObject(false, true,
-                    {{kMoveImmediate, 0, 0}, {kPlayPlaylist, 2, 0}, {kJumpObject, 1, 0}}),
-        // Top Menu: the menu playlist.
-        movieObject(false, false, {{kPlayPlaylist, 1, 0}}),
-        // Title 1: the feature, then back to the menu.
+                    {{kMoveImmediate, 0, 0}, {kPlayPlaylist, 1, 0}, {kJumpObject, 1, 0}}),
+        // Top Menu: the menu playlist, again each time it ends.
+        movieObject(false, false, {{kPlayPlaylist, 1, 0}, {kJumpObject, 1, 0}}),
+        // Title 1: GPR 0 says the feature was seen; the feature, then back
+        // to the menu.
         movieObject(true, false,
-                    {{kMoveImmediate, 1, 1}, {kPlayPlaylist, 0, 0}, {kJumpObject, 1, 0}}),
+                    {{kMoveImmediate, 0, 1}, {kPlayPlaylist, 0, 0}, {kJumpObject, 1, 0}}),
         // Title 2: the feature from its first mark.
         movieObject(true, false, {{kPlayPlaylistMark, 0, 0}, {kJumpObject, 1, 0}}),
         // Title 3: the trailer once GPR 0 says the feature was seen.

@@ -176,7 +176,8 @@ void PageRenderer::DelButton(std::size_t slot) {
 
 void PageRenderer::DrawPage() {
     const std::uint32_t page = registers_.psr(kPsrMenuPage);
-    if (registers_.psr(kPsrPageBackup) != page) registers_.setPsr(kPsrPageBackup, page);
+    if (options_.pageBackupFollows && registers_.psr(kPsrPageBackup) != page)
+        registers_.setPsr(kPsrPageBackup, page);
     if (options_.preload) LoadBmps(page_);
     // A page drawn anew shows no activation.
     selectAfterActivation_.reset();

@@ -58,6 +58,9 @@ struct RenderOptions {
     bool playSound = false;        // "Play button sound"
     bool preload = true;           // "Preload all bitmap of the page"
     bool viewPaletteOnly = false;  // "View palette only"
+    // PSR43 takes the page as it is drawn (the Menu tab).  A player keeps
+    // PSR43 for the page a suspended title returns to, and turns this off.
+    bool pageBackupFollows = true;
     // Entries of sound.bdmv: sounds with lower ids play.
     std::size_t soundCount = 0;
     // Thousands separator of the object preview's sizes (the user's locale).

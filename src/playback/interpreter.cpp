@@ -119,6 +119,47 @@ Op classify(std::uint32_t word) {
     return twoOperandWord(word);
 }
 
+// The navigation command a player performs for an operation, if it is one.
+// SetButtonPage counts only while no menu is shown: with a menu it is the
+// menu's own command.
+std::optional<NavigationKind> navigationKind(Op op, bool menuShown) {
+    switch (op) {
+        case Op::JumpObject:
+            return NavigationKind::JumpObject;
+        case Op::JumpTitle:
+            return NavigationKind::JumpTitle;
+        case Op::CallObject:
+            return NavigationKind::CallObject;
+        case Op::CallTitle:
+            return NavigationKind::CallTitle;
+        case Op::Resume:
+            return NavigationKind::Resume;
+        case Op::PlayPL:
+            return NavigationKind::PlayPL;
+        case Op::PlayPLatPI:
+            return NavigationKind::PlayPLatPI;
+        case Op::PlayPLatMK:
+            return NavigationKind::PlayPLatMK;
+        case Op::TerminatePL:
+            return NavigationKind::TerminatePL;
+        case Op::LinkPI:
+            return NavigationKind::LinkPI;
+        case Op::LinkMK:
+            return NavigationKind::LinkMK;
+        case Op::PopUpMenuOff:
+            return NavigationKind::PopUpMenuOff;
+        case Op::StillOn:
+            return NavigationKind::StillOn;
+        case Op::StillOff:
+            return NavigationKind::StillOff;
+        case Op::SetButtonPage:
+            if (!menuShown) return NavigationKind::SetButtonPage;
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 std::string decimal(std::uint32_t value) {
     return std::to_string(value);
 }
@@ -191,6 +232,7 @@ RunEnd Interpreter::ExecComm(const TCommands& commands, CommandContext context) 
         end = runLoop(line);
         selectDeferredButton();
     }
+    lastEnd_ = end;
     finishRun(line, end);
     return end;
 }
@@ -199,7 +241,9 @@ RunEnd Interpreter::runLoop(std::int64_t& line) {
     std::size_t steps = 0;
     while (line >= 0 && line < commandCount()) {
         if (stopAsked()) return stopped(line, RunEnd::Cancelled, steps);
-        if (stepLimit_ != 0 && steps == stepLimit_) return stopped(line, RunEnd::StepLimit, steps);
+        const bool limitReached = stepLimit_ != 0 && steps == stepLimit_;
+        if (limitReached || !host_.mayPerformCommand())
+            return stopped(line, RunEnd::StepLimit, steps);
         ++steps;
         host_.commandExecuting(static_cast<std::size_t>(line),
                                commands_[static_cast<std::size_t>(line)]);
@@ -315,7 +359,9 @@ Interpreter::Step Interpreter::execute(std::int64_t line) {
     const std::uint32_t a = operandValue(opcode, command.destination, destinationImmediate(opcode));
     const std::uint32_t b = operandValue(opcode, command.source, sourceImmediate(opcode));
     const Step end{kEndedLine, true};
-    switch (classify(opcode)) {
+    const Op op = classify(opcode);
+    if (const std::optional<Step> step = navigate(static_cast<int>(op), line, a, b)) return *step;
+    switch (op) {
         case Op::None:
             break;
         case Op::Break:
@@ -394,6 +440,17 @@ Interpreter::Step Interpreter::execute(std::int64_t line) {
             break;
     }
     return {line + 1, false};
+}
+
+std::optional<Interpreter::Step> Interpreter::navigate(int op, std::int64_t line, std::uint32_t a,
+                                                       std::uint32_t b) {
+    if (navigation_ == nullptr) return std::nullopt;
+    const std::optional<NavigationKind> kind =
+        navigationKind(static_cast<Op>(op), menu_ != nullptr);
+    if (!kind) return std::nullopt;
+    const bool ends = navigation_->perform({*kind, a, b, static_cast<std::size_t>(line), context_});
+    if (ends) return Step{kEndedLine, true};
+    return Step{line + 1, false};
 }
 
 void Interpreter::playAt(std::uint32_t psr, std::uint32_t a, std::uint32_t b,

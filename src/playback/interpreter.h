@@ -73,6 +73,48 @@ public:
     virtual std::optional<TCommands> takeAutoAction(std::uint32_t page, std::uint32_t button) = 0;
 };
 
+// The commands a player performs and an editor can only show: leaving or
+// calling an object or a title, resuming a suspended one, playing and
+// linking, the pop-up menu, stills, and SetButtonPage while no menu is shown.
+enum class NavigationKind {
+    JumpObject,
+    JumpTitle,
+    CallObject,
+    CallTitle,
+    Resume,
+    PlayPL,
+    PlayPLatPI,
+    PlayPLatMK,
+    TerminatePL,
+    LinkPI,
+    LinkMK,
+    PopUpMenuOff,
+    StillOn,
+    StillOff,
+    SetButtonPage,
+};
+
+struct NavigationCommand {
+    NavigationKind kind = NavigationKind::JumpObject;
+    std::uint32_t a = 0;   // operand 1, evaluated (registers read, packed forms filled)
+    std::uint32_t b = 0;   // operand 2
+    std::size_t line = 0;  // where the command stands in the list being run
+    CommandContext context = CommandContext::MovieObject;
+};
+
+// A player around the interpreter (the disc navigation engine).  With one
+// set, the commands above go to it instead of being shown, and it decides
+// whether the run goes on; without one the interpreter behaves as the
+// editor's command emulator always has.
+class NavigationHost {
+public:
+    virtual ~NavigationHost() = default;
+    // True: the run ends after this command (the player takes over, as after
+    // a jump or the start of a playlist); false: the run goes on with the
+    // next line.
+    virtual bool perform(const NavigationCommand& command) = 0;
+};
+
 // How the views stand once a run (or one trace step) is over.
 struct RunView {
     // A trace goes on: "Cancel" stays enabled.
@@ -115,6 +157,11 @@ public:
     // The command at `line` of the list being run is about to be performed
     // (a scripted run lists every command it performs).
     virtual void commandExecuting(std::size_t /*line*/, const TCommand& /*command*/) {}
+    // Whether the run may perform one more command.  A host that counts the
+    // commands of several runs together (a player, whose program may jump
+    // from object to object for ever) answers false to stop an endless
+    // program; the run then ends as at its step limit.
+    virtual bool mayPerformCommand() { return true; }
     // A run or trace step is over; the views follow `view`.
     virtual void runEnded(const RunView& /*view*/) {}
 };
@@ -135,6 +182,9 @@ public:
     // The menu while the Menu tab is shown, null otherwise (then EnableButton
     // and DisableButton do nothing and SetButtonPage ends the run).
     void setMenuHost(MenuHost* menu) { menu_ = menu; }
+    // The player that performs the navigation commands; null (the default)
+    // shows them.
+    void setNavigationHost(NavigationHost* navigation) { navigation_ = navigation; }
     // "Trace (execute commands step by step)".
     void setTraceMode(bool on) { traceMode_ = on; }
     bool traceMode() const { return traceMode_; }
@@ -151,6 +201,8 @@ public:
     // The private copy of the list being run (an auto action replaces it).
     const TCommands& commands() const { return commands_; }
     const RunView& view() const { return view_; }
+    // How the last run (or trace step) ended.
+    RunEnd lastEnd() const { return lastEnd_; }
     Rnd& random() { return rnd_; }
 
     // "Start": unless a trace goes on with trace mode checked, the program
@@ -185,6 +237,7 @@ private:
     RunView traceView(std::size_t line) const;
 
     Step execute(std::int64_t line);
+    std::optional<Step> navigate(int op, std::int64_t line, std::uint32_t a, std::uint32_t b);
     void playAt(std::uint32_t psr, std::uint32_t a, std::uint32_t b, std::string_view name);
     std::uint32_t operandValue(std::uint32_t opcode, std::uint32_t word, bool immediate) const;
     void writeOperand(std::uint32_t word, bool immediate, std::uint32_t value);
@@ -200,6 +253,7 @@ private:
     Reporter& reporter_;
     InterpreterHost& host_;
     MenuHost* menu_ = nullptr;
+    NavigationHost* navigation_ = nullptr;
     bool traceMode_ = false;
     std::size_t stepLimit_ = kDefaultStepLimit;
 
@@ -212,6 +266,7 @@ private:
     bool lastCompare_ = false;
     std::uint32_t deferredButton_ = kNoButton;
     RunView view_;
+    RunEnd lastEnd_ = RunEnd::Finished;
     Rnd rnd_;
 };
 

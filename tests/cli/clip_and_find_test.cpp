@@ -229,11 +229,11 @@ TEST(CliFind, MovieObjectsThatPlayAPlaylist) {
     makeDemoDisc(dir.path().string());
     const CliRun run = cli({"find", dir.path().string(), "--playlist", "00002"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              " \n PlayList 00002 found in:\nObject 0000, Command line 0001\n"
-              "Object 0004, Command line 0003\n");
+    EXPECT_EQ(run.out, " \n PlayList 00002 found in:\nObject 0004, Command line 0003\n");
     const CliRun menu = cli({"find", dir.path().string(), "--playlist", "00001.mpls"});
-    EXPECT_EQ(menu.out, " \n PlayList 00001 found in:\nObject 0001, Command line 0000\n");
+    EXPECT_EQ(menu.out,
+              " \n PlayList 00001 found in:\nObject 0000, Command line 0001\n"
+              "Object 0001, Command line 0000\n");
 }
 
 TEST(CliFind, FailuresAndUsage) {

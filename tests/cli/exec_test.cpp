@@ -36,10 +36,10 @@ TEST(CliExec, DemoObjectsShowTheirTextsThenTheRegisters) {
         const char* shown;
         const char* register_;
     } cases[] = {
-        // First Playback: the trailer, then the menu.
-        {"0", "Play PL 2\nJump Object 1\n", "PSR6: 00000002 (2) - PlayList id (b15-b0) {0-1999}\n"},
-        // Title 1 marks the feature as seen in GPR1.
-        {"2", "Play PL 0\nJump Object 1\n", "\nGPR1: 00000001 (1)   \n"},
+        // First Playback: the menu playlist, then the Top Menu.
+        {"0", "Play PL 1\nJump Object 1\n", "PSR6: 00000001 (1) - PlayList id (b15-b0) {0-1999}\n"},
+        // Title 1 marks the feature as seen in GPR0.
+        {"2", "Play PL 0\nJump Object 1\n", "\nGPR0: 00000001 (1)   \n"},
         {"3", "Play PLatMK 0, 0\nJump Object 1\n", "PSR5: 00000000 (0) - Chapter Number"},
         // Title 3: GPR0 is 0, so the EQ is false and the GoTo skipped.
         {"4", "Jump Title 1\n", "PSR4: 00000001 (1) - Title Number"},

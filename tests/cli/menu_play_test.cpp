@@ -137,7 +137,7 @@ TEST_F(MenuPlay, SimulateListsEachStep) {
         "PSR0: ";
     EXPECT_TRUE(run.out.starts_with(steps)) << run.out.substr(0, steps.size() + 200);
     EXPECT_TRUE(has(run.out, "PSR11: 00000001 (1) - Menu Page id"));
-    EXPECT_TRUE(has(run.out, "PSR6: 00000000 (0)"));
+    EXPECT_TRUE(has(run.out, "PSR4: 00000002 (2) - Title Number"));
     EXPECT_EQ(run.err, "");
 }
 

@@ -40,7 +40,7 @@ TEST_F(CommandsListing, OneObject) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, kBanner +
                            "0000  [50400001,00000000 ,00000000 ]  Move GPR0, 0\n"
-                           "0001  [22800000,00000002 ,00000000]  Play PL 2\n"
+                           "0001  [22800000,00000001 ,00000000]  Play PL 1\n"
                            "0002  [21800000,00000001 ,00000000]  Jump Object 1\n");
     EXPECT_EQ(run.err, "");
 }
@@ -119,7 +119,7 @@ TEST_F(CommandsListing, BadAndCutFiles) {
     test::writeFile(cut, data);
     run = cli({"commands", "--object", "0", cut});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(has(run.out, "0001  [22800000,00000002 ,00000000]  Play PL 2\n"));
+    EXPECT_TRUE(has(run.out, "0001  [22800000,00000001 ,00000000]  Play PL 1\n"));
     EXPECT_FALSE(has(run.out, "0002  ["));
     EXPECT_TRUE(has(run.err, "runs past the end of the file")) << run.err;
 }

@@ -130,6 +130,20 @@ TEST_F(Renderer, PageWithoutShownButtonsShowsTheBackground) {
     EXPECT_EQ(sink.panel[1], "PSR10: FFFF (65535), PSR11: 00 (0)");
 }
 
+TEST_F(Renderer, ThePageBackupFollowsTheDrawnPageUnlessAPlayerKeepsIt) {
+    for (const bool follows : {true, false}) {
+        menu.ics.pages = {playPage(0, {playButton(0, 100, 100, {0, 0})}),
+                          playPage(1, {playButton(0, 100, 100, {0, 0})})};
+        menu.objects = solidObjects(1);
+        build();
+        renderer().options().pageBackupFollows = follows;
+        registers.setPsr(kPsrPageBackup, 0xFFFF);
+        simulator->selectPage(1);
+        simulator->start();
+        EXPECT_EQ(registers.psr(kPsrPageBackup), follows ? 1u : 0xFFFFu);
+    }
+}
+
 TEST_F(Renderer, ButtonsAndObjectsOutsideThePageAreClipped) {
     TIGMenu& m = menu;
     // Objects wider than the page, buttons at the edges and far beyond.

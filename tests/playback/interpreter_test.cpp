@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -715,6 +716,112 @@ TEST(Robustness, RandomProgramsEndWithinTheLimit) {
         EXPECT_NE(p.start(commands), RunEnd::Busy);
         EXPECT_FALSE(p.interpreter.running());
     }
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// A player around the interpreter: it takes the navigation commands, ends
+// the run for those listed in `ending`, and lets `allowed` commands run.
+class FakeNavigation : public NavigationHost {
+public:
+    bool perform(const NavigationCommand& command) override {
+        performed.push_back(command);
+        return ending.count(command.kind) > 0;
+    }
+    std::vector<NavigationCommand> performed;
+    std::set<NavigationKind> ending;
+};
+
+class CountingHost : public FakeHost {
+public:
+    bool mayPerformCommand() override { return allowed-- > 0; }
+    int allowed = 1000;
+};
+
+TEST(Navigation, APlayerTakesTheCommandsThatLeaveTheObjectOrPlay) {
+    const struct {
+        TCommand command;
+        NavigationKind kind;
+    } cases[] = {
+        {{0x21800000, 7, 0}, NavigationKind::JumpObject},
+        {{0x21810000, 3, 0}, NavigationKind::JumpTitle},
+        {{0x21820000, 2, 0}, NavigationKind::CallObject},
+        {{0x21830000, 4, 0}, NavigationKind::CallTitle},
+        {{0x01040000, 0, 0}, NavigationKind::Resume},
+        {{0x22800000, 5, 0}, NavigationKind::PlayPL},
+        {{0x42C10000, 1, 2}, NavigationKind::PlayPLatPI},
+        {{0x42C20000, 1, 4}, NavigationKind::PlayPLatMK},
+        {{0x02030000, 0, 0}, NavigationKind::TerminatePL},
+        {{0x22840000, 3, 0}, NavigationKind::LinkPI},
+        {{0x22850000, 2, 0}, NavigationKind::LinkMK},
+        {{0x11000007, 0, 0}, NavigationKind::PopUpMenuOff},
+        {{0x11000008, 0, 0}, NavigationKind::StillOn},
+        {{0x11000009, 0, 0}, NavigationKind::StillOff},
+        {{kSetButtonPageImmediate, kFlag | 1, kFlag | 2}, NavigationKind::SetButtonPage},
+    };
+    for (const auto& c : cases) {
+        for (const bool ends : {false, true}) {
+            Player p;
+            FakeNavigation navigation;
+            if (ends) navigation.ending.insert(c.kind);
+            p.interpreter.setNavigationHost(&navigation);
+            const RunEnd end =
+                p.start({{kMoveImmediate, 1, 1}, c.command, {kMoveImmediate, 100, 1}});
+            ASSERT_EQ(navigation.performed.size(), 1u) << std::hex << c.command.opcode;
+            const NavigationCommand& performed = navigation.performed.front();
+            EXPECT_EQ(performed.kind, c.kind);
+            EXPECT_EQ(performed.a, c.command.destination);
+            EXPECT_EQ(performed.b, c.command.source);
+            EXPECT_EQ(performed.line, 1u);
+            EXPECT_EQ(performed.context, CommandContext::MovieObject);
+            // Nothing shown, no register the editor's emulator would set.
+            EXPECT_TRUE(p.host.shown.empty());
+            EXPECT_EQ(p.registers.psr(6), 0u);
+            EXPECT_EQ(end, ends ? RunEnd::Ended : RunEnd::Finished);
+            EXPECT_EQ(p.registers.gpr(100), ends ? 0u : 1u);
+        }
+    }
+}
+
+TEST(Navigation, OperandsReachThePlayerEvaluated) {
+    Player p;
+    FakeNavigation navigation;
+    p.interpreter.setNavigationHost(&navigation);
+    p.registers.setGpr(3, 9);
+    p.registers.setPsr(7, 4);
+    p.start({{0x42020000, 3, kPsr | 7}});  // Play PL_MK GPR3, PSR7
+    ASSERT_EQ(navigation.performed.size(), 1u);
+    EXPECT_EQ(navigation.performed.front().a, 9u);
+    EXPECT_EQ(navigation.performed.front().b, 4u);
+}
+
+TEST(Navigation, SetButtonPageGoesToThePlayerOnlyWithoutAMenu) {
+    Player p;
+    FakeNavigation navigation;
+    p.interpreter.setNavigationHost(&navigation);
+    p.interpreter.start({{kSetButtonPageImmediate, kFlag | 1, 0}}, CommandContext::Button);
+    EXPECT_EQ(navigation.performed.size(), 1u);
+    EXPECT_EQ(navigation.performed.front().context, CommandContext::Button);
+}
+
+TEST(Navigation, TheHostsAllowanceStopsARunAsItsStepLimit) {
+    RecordingSink sink;
+    Reporter reporter(sink);
+    reporter.setActivationDelay(0);
+    Registers registers;
+    CountingHost host;
+    host.allowed = 5;
+    Interpreter interpreter(registers, reporter, host);
+    interpreter.setStepLimit(0);
+    EXPECT_EQ(
+        interpreter.start({{kAddImmediate, 0, 1}, {kGoTo, 0, 0}}, CommandContext::MovieObject),
+        RunEnd::StepLimit);
+    EXPECT_EQ(interpreter.lastEnd(), RunEnd::StepLimit);
+    EXPECT_EQ(registers.gpr(0), 3u);
 }
 
 }  // namespace

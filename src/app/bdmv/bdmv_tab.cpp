@@ -50,6 +50,12 @@ BdmvTab::BdmvTab(QWidget* parent) : QWidget(parent) {
     top->addWidget(eBDMVdir, 1);
     top->addWidget(bbOpenDir);
     top->addWidget(bReadBDMV);
+    bPlayDisc = button(this, "Pla&y disc", "bPlayDisc",
+                       "Play the disc from First Playback, as a player does");
+    bPlayDisc->setEnabled(false);
+    top->addWidget(bPlayDisc);
+    connect(bPlayDisc, &QPushButton::clicked, this, &BdmvTab::playDiscRequested);
+    connect(this, &BdmvTab::rolesChanged, this, [this] { bPlayDisc->setEnabled(canPlay()); });
 
     soundView = new SoundView(context_, this);
     gbSound = soundView;
@@ -145,6 +151,11 @@ bool BdmvTab::canSave() const {
     const NavigationModels& models = *context_.models;
     return models.indexRead &&
            (!models.index.indexes.titles.empty() || !models.objects.objects.empty());
+}
+
+bool BdmvTab::canPlay() const {
+    const NavigationModels& models = *context_.models;
+    return models.indexRead && models.objectsRead;
 }
 
 bool BdmvTab::canStart() const {

@@ -47,12 +47,15 @@ public:
     bool canSave() const;
     // The selected movie object holds commands to run.
     bool canStart() const;
+    // The index and the movie objects were read well: "Play disc" runs.
+    bool canPlay() const;
 
     const BdmvContext& context() const { return context_; }
 
     QLineEdit* eBDMVdir;
     QToolButton* bbOpenDir;
     QPushButton* bReadBDMV;
+    QPushButton* bPlayDisc;
     SoundView* soundView;
     QGroupBox* gbSound;  // the sound view
     IndexView* indexView;
@@ -67,6 +70,8 @@ signals:
     void bdjTitleActivated(int fileIndex);
     // Something that decides whether Save or Start is enabled changed.
     void rolesChanged();
+    // "Play disc": the disc is to be played from First Playback.
+    void playDiscRequested();
 
 private:
     void connectViews();

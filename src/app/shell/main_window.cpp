@@ -46,6 +46,7 @@
 #include "app/options/options_tab.h"
 #include "app/playlist/playlist_context.h"
 #include "app/playlist/playlist_items_view.h"
+#include "app/player/disc_player_view.h"
 #include "app/playlist/playlist_tab.h"
 #include "app/shell/associations.h"
 #include "app/shell/command_line.h"
@@ -185,6 +186,9 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 0);
     layout->addWidget(PageControl, 1);
+    playerView = new DiscPlayerView(central);
+    playerView->hide();
+    layout->addWidget(playerView, 1);
     layout->addWidget(buildSharedControls());
     setCentralWidget(central);
 
@@ -222,6 +226,8 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfMain::~TfMain() {
+    // The run plays on the window's registers and reports to its reporter.
+    playerView->endRun();
     qApp->removeEventFilter(this);
 }
 
@@ -326,6 +332,13 @@ void TfMain::connectSignals() {
     });
     connect(bdmvTab, &BdmvTab::rolesChanged, this, &TfMain::applyBdmvRole);
     connect(bdmvTab, &BdmvTab::bdjTitleActivated, this, &TfMain::openBdjTitle);
+    connect(bdmvTab, &BdmvTab::playDiscRequested, this, &TfMain::playDisc);
+    connect(playerView, &DiscPlayerView::stopped, this, &TfMain::stopPlaying);
+    connect(playerView, &DiscPlayerView::registersChanged, registerPanel, &RegisterPanel::refresh);
+    connect(playerView, &DiscPlayerView::soundRequested, this, [this](int sound) {
+        if (optionsTab->optionBox("PlaySound")->isChecked())
+            playSound(static_cast<std::size_t>(sound));
+    });
     for (SelectorTab* tab : std::initializer_list<SelectorTab*>{playlistTab, clipinfTab, bdjoTab}) {
         connect(tab->selector(), &QComboBox::currentIndexChanged, this,
                 [this] { applyTabRoles(); });
@@ -701,6 +714,47 @@ void TfMain::openBdjTitle(int fileIndex) {
     // Entering the tab reads the selection by itself the first time when
     // "Auto Read" is on; it is not read twice.
     if (listed && (wasLoaded || !bdjoTab->loaded())) bdjoTab->readSelected();
+}
+
+void TfMain::playDisc() {
+    if (!bdmvTab->canPlay() || playerView->playing()) return;
+    DiscPlayerView::Setup setup;
+    setup.index = navigation_.index;
+    setup.objects = navigation_.objects;
+    setup.folder = disc_.folder;
+    setup.use83 = disc_.use83;
+    setup.settings = optionsTab->playerSettings();
+    setup.options.effects = optionsTab->optionBox("ShowInEffects")->isChecked();
+    setup.options.animation = optionsTab->optionBox("ShowButtonAnimation")->isChecked();
+    setup.options.soundCount = soundCount();
+    setup.options.colours = menuColoursOf(*optionsTab);
+    setup.options.background = backgroundOf(*optionsTab);
+    setup.registers = &registers_;
+    setup.reporter = reporter_.get();
+    // The trace goes into the log as it stands: no markup.
+    setup.logLine = [this](const std::string& line) {
+        LogLine plain;
+        plain.text = " " + line;
+        plain.segments.push_back(LogSegment{});
+        sink_->appendLogLine(plain);
+    };
+    // A player starts from its power-on values.
+    resetRegisters();
+    PageControl->hide();
+    for (QWidget* control : std::initializer_list<QWidget*>{bSave, pExecute, pNavigate, bFind,
+                                                             bLoadMenu, bMux, lWebLink})
+        control->hide();
+    pRegisters->show();
+    playerView->show();
+    reporter_->log("[b]Play disc[/b] " + disc_.folder);
+    playerView->play(std::move(setup));
+}
+
+void TfMain::stopPlaying() {
+    playerView->hide();
+    PageControl->show();
+    applyTabRoles();
+    reporter_->slogR();
 }
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,7 @@ class BdjoTab;
 class BdmvTab;
 class ClipinfTab;
 class CommandRunner;
+class DiscPlayerView;
 class ExecutePanel;
 class GridPopupMenu;
 class GuiSink;
@@ -80,6 +81,10 @@ public:
     void find();
     // Shows and hides the shared buttons and panels for the active tab.
     void applyTabRoles();
+    // "Play disc" on the BDMV tab: the run takes the tabs' place, the
+    // register panel stays; stopping it returns to the editor.
+    void playDisc();
+    void stopPlaying();
 
     // ---- Unsaved edits ----
     // Some structure (index, movie objects, sound, playlist, clip, menu) was
@@ -126,6 +131,8 @@ public:
     OptionsTab* optionsTab;
     StatusTab* statusTab;
     AboutTab* aboutTab;
+    // "Play disc": the disc played from First Playback, in the tabs' place.
+    DiscPlayerView* playerView;
 
     QPushButton* bSave;
     QPushButton* bCancel;

@@ -172,7 +172,8 @@ void ClipLinksTest::findOnThePlaylistTab() {
     const QStringList log = w.log();
     const qsizetype found = log.indexOf(" PlayList 00001 found in:");
     QVERIFY(found > 0);
-    QCOMPARE(log.mid(found + 1), QStringList{"Object 0001, Command line 0000"});
+    QCOMPARE(log.mid(found + 1),
+             (QStringList{"Object 0000, Command line 0001", "Object 0001, Command line 0000"}));
 }
 
 void ClipLinksTest::findOnTheClipinfTabAndBackToThePlaylist() {

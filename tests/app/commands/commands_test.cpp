@@ -550,7 +550,8 @@ void CommandsTest::copyingBetweenObjects() {
     w.showObject(1);
     selectRows(w.grid(), 1, 1);
     QTest::keyClick(&w.grid(), Qt::Key_V, Qt::ControlModifier);
-    const TCommands expected{{kPlayPlaylist, 1, 0}, kSpecials[2], kSpecials[3]};
+    const TCommands expected{
+        {kPlayPlaylist, 1, 0}, kSpecials[2], kSpecials[3], {kJumpObject, 1, 0}};
     QVERIFY(sameCommands(w.commands(1), expected));
     verifyGridShows(w.grid(), expected);
 }
@@ -761,7 +762,7 @@ void CommandsTest::programListInBothFormats() {
                                                       qsizetype(bytes.size()))
                                       .split("\r\n");
         QCOMPARE(lines.size(), 5 + 3 + 1);
-        QCOMPARE(lines[5], QString("0000  [50400001,00000001 ,00000001 ]  Move GPR1, 1"));
+        QCOMPARE(lines[5], QString("0000  [50400001,00000000 ,00000001 ]  Move GPR0, 1"));
     } else {
         QVERIFY(bytes == lumora::programListBinary(commands));
         QCOMPARE(bytes.size(), std::size_t(36));
@@ -795,8 +796,8 @@ void CommandsTest::startRunsToTheEnd() {
     Disc disc;
     Window w(settingsFile(), disc);
     QSignalSpy texts(&w.window.commandRunner(), &CommandRunner::textShown);
-    w.window.registers().setGpr(1, 9);
-    w.showObject(2);  // Move GPR1, 1 / Play PL 0 / Jump Object 1
+    w.window.registers().setGpr(0, 9);
+    w.showObject(2);  // Move GPR0, 1 / Play PL 0 / Jump Object 1
     QVERIFY(w.window.bStart->isEnabled());
     QCOMPARE(w.window.bStart->toolTip(), QString("Run the commands"));
     w.window.bStart->click();
@@ -805,7 +806,7 @@ void CommandsTest::startRunsToTheEnd() {
     for (const auto& args : texts)
         shown << args.at(0).toString();
     QCOMPARE(shown, (QStringList{"Play PL 0", "Jump Object 1"}));
-    QCOMPARE(w.window.registers().gpr(1), 1u);
+    QCOMPARE(w.window.registers().gpr(0), 1u);
     QCOMPARE(w.window.registers().psr(6), 0u);
     QCOMPARE(w.panel(0), QString("Ready. "));
     QCOMPARE(w.panel(1), QString());
@@ -822,7 +823,7 @@ void CommandsTest::traceStepsThroughTheObject() {
     Window w(settingsFile(), disc);
     QSignalSpy texts(&w.window.commandRunner(), &CommandRunner::textShown);
     lumora::Registers& registers = w.window.registers();
-    registers.setGpr(1, 9);
+    registers.setGpr(0, 9);
     w.showObject(2);
     w.window.cbTrace->setChecked(true);
     QCOMPARE(w.window.bStart->toolTip(), QString());
@@ -831,25 +832,25 @@ void CommandsTest::traceStepsThroughTheObject() {
     w.window.bStart->click();
     QCOMPARE(texts.count(), 0);
     QCOMPARE(w.panel(0), QString("Running trace..."));
-    QCOMPARE(w.panel(1), QString("Line 0000 : 50400001 00000001  00000001  : Move GPR1, 1"));
+    QCOMPARE(w.panel(1), QString("Line 0000 : 50400001 00000000  00000001  : Move GPR0, 1"));
     QVERIFY(w.window.bStart->font().bold());
     QVERIFY(w.window.bCancel->isEnabled());
     QCOMPARE(w.grid().gridRow(), 1);
-    QCOMPARE(w.window.registerPanel->ieGPRnum->text(), QString("0001"));
+    QCOMPARE(w.window.registerPanel->ieGPRnum->text(), QString("0000"));
     QCOMPARE(w.window.registerPanel->heGPRval->text(), QString("00000009"));
 
     // Each Start runs one command; the panel shows what the Move did.
     w.window.bStart->click();
-    QCOMPARE(registers.gpr(1), 1u);
+    QCOMPARE(registers.gpr(0), 1u);
     QCOMPARE(w.window.registerPanel->heGPRval->text(), QString("00000001"));
     QCOMPARE(w.grid().gridRow(), 2);
     QCOMPARE(w.window.eProgLine->text(), QString("0001"));
     QCOMPARE(w.panel(1), QString("Line 0001 : 22800000 00000000  00000000 : Play PL 0"));
 
     // A row click runs that line.
-    registers.setGpr(1, 9);
+    registers.setGpr(0, 9);
     clickRow(w.grid(), 1);
-    QCOMPARE(registers.gpr(1), 1u);
+    QCOMPARE(registers.gpr(0), 1u);
     QCOMPARE(w.window.registerPanel->heGPRval->text(), QString("00000001"));
     QCOMPARE(w.grid().gridRow(), 2);
 

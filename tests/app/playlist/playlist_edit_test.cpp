@@ -499,10 +499,10 @@ void PlaylistEditTest::findLogsTheCallers_data() {
     QTest::addRow("feature") << "00000"
                              << QStringList{"Object 0002, Command line 0001",
                                             "Object 0003, Command line 0000"};
-    QTest::addRow("menu") << "00001" << QStringList{"Object 0001, Command line 0000"};
-    QTest::addRow("trailer") << "00002"
-                             << QStringList{"Object 0000, Command line 0001",
-                                            "Object 0004, Command line 0003"};
+    QTest::addRow("menu") << "00001"
+                          << QStringList{"Object 0000, Command line 0001",
+                                         "Object 0001, Command line 0000"};
+    QTest::addRow("trailer") << "00002" << QStringList{"Object 0004, Command line 0003"};
 }
 
 void PlaylistEditTest::findLogsTheCallers() {
