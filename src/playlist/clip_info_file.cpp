@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 40;
 constexpr std::size_t kHeaderReserved = 12;
-constexpr std::uint32_t kClipInfoKnownSize = 176;
 constexpr std::size_t kClipInfoReserved = 128;
 constexpr std::size_t kNetworkInformationSize = 9;
 constexpr std::size_t kStreamFormatNameSize = 16;

@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kHeaderSize = 40;
 constexpr std::size_t kEntryKnownSize = 9;       // after the entry length byte
 constexpr std::size_t kAttributesKnownSize = 5;  // after the attributes length byte
-constexpr std::size_t kClipRefSize = 10;
 constexpr std::size_t kMarkSize = 14;
 
 bool isVideoCoding(std::uint8_t coding) {

@@ -1,0 +1,59 @@
+// Helpers shared by the fuzz targets: the input as bytes, a quiet reporter,
+// and the check that stops the run when a property fails, so the fuzzer (or
+// the replay driver) reports the input that broke it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/bytes.h"
+#include "core/report.h"
+
+namespace lumora::fuzz {
+
+[[noreturn]] inline void propertyFailed(const char* what) {
+    std::fprintf(stderr, "Property failed: %s\n", what);
+    std::abort();
+}
+
+inline void require(bool holds, const char* what) {
+    if (!holds) propertyFailed(what);
+}
+
+inline ByteView inputBytes(const std::uint8_t* data, std::size_t size) {
+    return size == 0 ? ByteView() : ByteView(data, size);
+}
+
+inline std::string_view inputText(ByteView bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A reporter whose log goes nowhere; the readers report through it.
+class QuietReporter {
+public:
+    Reporter& get() { return reporter_; }
+
+private:
+    SilentSink sink_;
+    Reporter reporter_{sink_};
+};
+
+// The common property of a structure file that is read and written: what
+// the reader accepted, the writer writes and the reader reads back without
+// error, and writing that again gives the same bytes.  Returns the model read
+// back from the written bytes (next to the first model) for checks of its own.
+template <class Model, class Parse, class Write>
+bool rewriteHolds(ByteView input, Parse parse, Write write, Model& first, Model& second) {
+    if (!parse(input, first).good()) return false;
+    const Bytes written = write(first);
+    require(parse(ByteView(written), second).good(), "the written file reads back without error");
+    require(write(second) == written, "the file read back is written to the same bytes");
+    return true;
+}
+
+}  // namespace lumora::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
