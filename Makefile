@@ -26,7 +26,7 @@ CHECK_PACKAGES := ffmpeg libbluray-dev
 FUZZ_PACKAGES := cmake make pkg-config clang libclang-rt-14-dev \
             libpng-dev zlib1g-dev nlohmann-json3-dev libimagequant-dev \
             libsndfile1-dev libsamplerate0-dev
-FUZZ_TARGETS := index movie_object playlist clip_info menu sound bdjo chapters \
+FUZZ_TARGETS ?= index movie_object playlist clip_info menu sound bdjo chapters \
             program_list wav png demux stream_menu
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

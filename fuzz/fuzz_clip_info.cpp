@@ -7,17 +7,12 @@
 using namespace lumora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto parse = [](ByteView bytes, TCLPI& clip) {
-        return parseClipInfo(bytes, "00000.clpi", clip);
-    };
-    TCLPI first, second;
-    if (!fuzz::rewriteHolds(fuzz::inputBytes(data, size), parse, clipInfoBytes, first, second))
-        return 0;
-    first.sequenceInfoStart = second.sequenceInfoStart;
-    first.programInfoStart = second.programInfoStart;
-    first.cpiStart = second.cpiStart;
-    first.clipMarkStart = second.clipMarkStart;
-    first.extensionDataStart = second.extensionDataStart;
-    fuzz::require(first == second, "the clip information read back equals the one read");
-    return 0;
+    return fuzz::checkRewrite<TCLPI>(data, size, "00000.clpi", parseClipInfo, clipInfoBytes,
+                                     [](const TCLPI& from, TCLPI& to) {
+                                         to.sequenceInfoStart = from.sequenceInfoStart;
+                                         to.programInfoStart = from.programInfoStart;
+                                         to.cpiStart = from.cpiStart;
+                                         to.clipMarkStart = from.clipMarkStart;
+                                         to.extensionDataStart = from.extensionDataStart;
+                                     });
 }

@@ -7,14 +7,9 @@
 using namespace lumora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto parse = [](ByteView bytes, TINDX& index) {
-        return parseIndex(bytes, "index.bdmv", index);
-    };
-    TINDX first, second;
-    if (!fuzz::rewriteHolds(fuzz::inputBytes(data, size), parse, indexBytes, first, second))
-        return 0;
-    first.indexesStart = second.indexesStart;
-    first.extensionDataStart = second.extensionDataStart;
-    fuzz::require(first == second, "the index read back equals the index read");
-    return 0;
+    return fuzz::checkRewrite<TINDX>(data, size, "index.bdmv", parseIndex, indexBytes,
+                                     [](const TINDX& from, TINDX& to) {
+                                         to.indexesStart = from.indexesStart;
+                                         to.extensionDataStart = from.extensionDataStart;
+                                     });
 }

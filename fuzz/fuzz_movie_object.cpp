@@ -7,14 +7,9 @@
 using namespace lumora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto parse = [](ByteView bytes, TMOBJ& file) {
-        return parseMovieObjects(bytes, "MovieObject.bdmv", file);
-    };
-    TMOBJ first, second;
-    if (!fuzz::rewriteHolds(fuzz::inputBytes(data, size), parse, movieObjectBytes, first, second))
-        return 0;
-    first.extensionDataStart = second.extensionDataStart;
-    first.length = second.length;
-    fuzz::require(first == second, "the movie objects read back equal the ones read");
-    return 0;
+    return fuzz::checkRewrite<TMOBJ>(data, size, "MovieObject.bdmv", parseMovieObjects,
+                                     movieObjectBytes, [](const TMOBJ& from, TMOBJ& to) {
+                                         to.extensionDataStart = from.extensionDataStart;
+                                         to.length = from.length;
+                                     });
 }

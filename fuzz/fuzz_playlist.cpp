@@ -7,15 +7,10 @@
 using namespace lumora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto parse = [](ByteView bytes, TMPLS& playlist) {
-        return parsePlaylist(bytes, "00000.mpls", playlist);
-    };
-    TMPLS first, second;
-    if (!fuzz::rewriteHolds(fuzz::inputBytes(data, size), parse, playlistBytes, first, second))
-        return 0;
-    first.playListStart = second.playListStart;
-    first.markStart = second.markStart;
-    first.extensionDataStart = second.extensionDataStart;
-    fuzz::require(first == second, "the playlist read back equals the playlist read");
-    return 0;
+    return fuzz::checkRewrite<TMPLS>(data, size, "00000.mpls", parsePlaylist, playlistBytes,
+                                     [](const TMPLS& from, TMPLS& to) {
+                                         to.playListStart = from.playListStart;
+                                         to.markStart = from.markStart;
+                                         to.extensionDataStart = from.extensionDataStart;
+                                     });
 }

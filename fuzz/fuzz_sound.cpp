@@ -1,24 +1,18 @@
-// sound.bdmv: the reader survives any bytes; a file it accepted, laid out as
-// Save lays it out, is written, read back equal and written to the same bytes
-// again.
+// sound.bdmv: the reader survives any bytes; a file it accepted is written,
+// read back equal (but for the addresses Save lays out anew and the reserved
+// fields, written as zero) and written to the same bytes again.
 #include "fuzz/fuzz_support.h"
 #include "sound/sound_file.h"
 
 using namespace lumora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto parse = [](ByteView bytes, TSND& sound) {
-        return parseSound(bytes, "sound.bdmv", sound);
-    };
-    TSND first, second;
-    if (!fuzz::rewriteHolds(fuzz::inputBytes(data, size), parse, soundBytes, first, second))
-        return 0;
-    layOutSound(first);
-    // The reserved fields are held as read and written as zero.
-    second.reserved = first.reserved;
-    second.index.reserved = first.index.reserved;
-    for (std::size_t i = 0; i < first.index.entries.size() && i < second.index.entries.size(); ++i)
-        second.index.entries[i].reservedBits = first.index.entries[i].reservedBits;
-    fuzz::require(first == second, "the sound file read back equals the one read");
-    return 0;
+    return fuzz::checkRewrite<TSND>(data, size, "sound.bdmv", parseSound, soundBytes,
+                                    [](const TSND&, TSND& to) {
+                                        layOutSound(to);
+                                        to.reserved = Bytes(24, 0);
+                                        to.index.reserved = 0;
+                                        for (TSoundEntries& entry : to.index.entries)
+                                            entry.reservedBits = 0;
+                                    });
 }

@@ -43,15 +43,21 @@ private:
 
 // The common property of a structure file that is read and written: what
 // the reader accepted, the writer writes and the reader reads back without
-// error, and writing that again gives the same bytes.  Returns the model read
-// back from the written bytes (next to the first model) for checks of its own.
-template <class Model, class Parse, class Write>
-bool rewriteHolds(ByteView input, Parse parse, Write write, Model& first, Model& second) {
-    if (!parse(input, first).good()) return false;
+// error and equal, and writing that again gives the same bytes.
+// `takeLayout(from, to)` copies into the model first read what the writer
+// lays out anew (start addresses, lengths) and what it writes as zero.
+template <class Model, class Parse, class Write, class TakeLayout>
+int checkRewrite(const std::uint8_t* data, std::size_t size, std::string_view name, Parse parse,
+                 Write write, TakeLayout takeLayout) {
+    Model first, second;
+    if (!parse(inputBytes(data, size), name, first).good()) return 0;
     const Bytes written = write(first);
-    require(parse(ByteView(written), second).good(), "the written file reads back without error");
+    require(parse(ByteView(written), name, second).good(),
+            "the written file reads back without error");
     require(write(second) == written, "the file read back is written to the same bytes");
-    return true;
+    takeLayout(second, first);
+    require(first == second, "the file read back equals the file read");
+    return 0;
 }
 
 }  // namespace lumora::fuzz

@@ -24,9 +24,12 @@ for target in "$@"; do
     log=$build/logs/$target.log
     mkdir -p "$work" "$artifacts" "$build/logs"
     # The targets that take streams and whole menus run much faster on inputs
-    # of a few packets or segments; longer seeds are cut there.
+    # of a few packets or segments; longer seeds are cut there.  The
+    # converting WAV reader resamples every input: short inputs keep it quick.
     case $target in
-        menu | stream_menu | demux) max_len=16384 ;;
+        menu | demux) max_len=16384 ;;
+        stream_menu) max_len=8192 ;;
+        wav) max_len=1024 ;;
         *) max_len=65536 ;;
     esac
     if [ -n "$fuzz_runs" ]; then limit=(-runs="$fuzz_runs"); else limit=(-max_total_time="$fuzz_time"); fi
@@ -36,11 +39,15 @@ for target in "$@"; do
     status=$?
     seconds=$(($(date +%s) - start))
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    # Faults end the run (crash-, timeout-, oom-, leak-); slow units are kept
+    # and named too, as they may show a reader doing far more than it should.
     findings=$(find "$artifacts" -type f | wc -l)
-    result="$findings"
+    kinds=$(find "$artifacts" -type f -printf '%f\n' | sed 's/-[0-9a-f]*$//' | sort | uniq -c |
+        awk '{printf "%s%s %s", sep, $1, $2; sep=", "}')
+    result="$findings${kinds:+ ($kinds)}"
     if [ "$status" -ne 0 ]; then
         failed=1
-        result="$findings (exit $status: $(grep -m1 -E '^(==[0-9]+==ERROR|SUMMARY|Property failed)' "$log"))"
+        result="$result, exit $status: $(grep -m1 -E '^(==[0-9]+==ERROR|SUMMARY|Property failed)' "$log")"
     fi
     printf '%-14s %12s %8s  %s\n' "$target" "${executions:-?}" "$seconds" "$result"
 done

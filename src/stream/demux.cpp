@@ -24,14 +24,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Source packets per read: 8 blocks of 341 packets, about 512 KiB.  Large
-// enough that the system calls cost nothing beside the copying, small enough
-// that the buffer stays in the processor's cache while the packets are looked
-// at (measured: larger and smaller buffers are both slower).  Reads, not a
-// memory mapping: mapping the file measured slower (the page faults, or the
-// prefaulting, cost more than the copy into a cached buffer), and a mapped
-// file whose disc fails to read ends the program with a bus error where a
-// read reports the error.
+// Source packets per block: 8 x 341 packets, about 512 KiB.  The packets are
+// looked at in blocks of this size (pending events run before each, a Cancel
+// is honoured after each), and a source that cannot be mapped is read in
+// blocks of this size into one reused buffer.
+//
+// A regular file is mapped instead, in windows of 64 MiB with sequential
+// read-ahead: on a 2 GB file in the page cache the mapped run measured about
+// 1.6 times as fast as the reads (which copy every packet once more), and
+// faster than `cat` reading the file.  A page the system cannot read raises
+// SIGBUS in a mapping where a read returns an error; the scan of a mapped
+// window turns that signal into the read error (see MappedWindows::look).
 constexpr std::size_t kReadPackets = 341 * 8;
 constexpr std::size_t kReadBytes = kReadPackets * kSourcePacketSize;
 // The output is handed on in pieces of this size.

@@ -3,8 +3,9 @@
 // stream, a SUP file (presentation graphics) or a menu file (interactive
 // graphics, the .mnu segment format).
 //
-// The file is read once, front to back, in large blocks into one buffer that
-// is reused for the whole run; the output goes through a buffer of its own to
+// The file is read once, front to back, through a memory mapping of one
+// window of the file at a time (no packet is copied; only the selected PID's
+// payload is); the output goes through a buffer of its own to
 // a temporary file beside the target, which replaces the target at the end
 // (also after a Cancel, so the target keeps what was written).  Sizes and
 // positions are 64-bit: stream files beyond 4 GB are the normal case.
