@@ -246,6 +246,10 @@ bool readPidMap(Parser& parser, ByteReader& epMap, const TEPMapPIDEntry& entry, 
     if (!readGapTo(parser, epMap, entry.epMapStartAddress, map.lead, field)) return false;
     const std::size_t start = epMap.position();
     map.epFineTableStartAddress = epMap.readlong();
+    if (epMap.overran()) {
+        parser.fail(field + " runs past the end of CPI()", epMap.overrunOffset());
+        return false;
+    }
     if (!parser.fits(epMap, counts.coarse, kCoarseEntrySize, field + " EP coarse entry")) {
         return false;
     }
