@@ -135,7 +135,7 @@ TEST(ObjectImport, AChunkLongerThanTheFileIsRefusedBeforeReading) {
     const auto withChunk = [&png](std::size_t at, std::uint32_t length) {
         Bytes out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
         appendBigEndian(out, length, 4);
-        out.insert(out.end(), {'t', 'E', 'X', 't', 'a', 0, 'b'});
+        out.insert(out.end(), {'t', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0});  // CRC 0
         out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
         return out;
     };
