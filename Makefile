@@ -4,6 +4,10 @@
 BUILD      ?= build
 TEST_BUILD ?= build/sanitize
 BENCH_BUILD ?= build/bench
+FUZZ_BUILD ?= build/fuzz
+FUZZ_TIME  ?= 60
+FUZZ_RUNS  ?=
+SAMPLES    ?= ../shared/samples
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DISC       ?=
 DEMO_DIR   := $(BUILD)/demo
@@ -17,16 +21,24 @@ PACKAGES := cmake make g++ pkg-config \
 # sound tests against libbluray.
 CHECK_PACKAGES := ffmpeg libbluray-dev
 
+# The fuzz build needs clang with libFuzzer and the libraries' own packages,
+# not Qt.
+FUZZ_PACKAGES := cmake make pkg-config clang libclang-rt-14-dev \
+            libpng-dev zlib1g-dev nlohmann-json3-dev libimagequant-dev \
+            libsndfile1-dev libsamplerate0-dev
+FUZZ_TARGETS ?= index movie_object playlist clip_info menu sound bdjo chapters \
+            program_list wav png demux stream_menu
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench shots format clean
+.PHONY: all deps configure build run test bench fuzz shots format clean
 
 all: build
 
 # apt-get update runs once, and only when something is missing.
 deps:
 	@missing=""; \
-	for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
+	for p in $(or $(DEPS),$(PACKAGES)) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -72,6 +84,18 @@ bench: deps
 	  -DLUMORA_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bin/lumora-bench
+
+# The fuzz targets under fuzz/, built with clang, libFuzzer and the
+# sanitizers in their own tree, each run for FUZZ_TIME seconds (or FUZZ_RUNS
+# executions) over seeds made from the samples and a demo disc.  Fails when a
+# target finds a fault; findings stay in $(FUZZ_BUILD)/artifacts.
+fuzz: DEPS = $(FUZZ_PACKAGES)
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLUMORA_FUZZ=ON -DLUMORA_BUILD_GUI=OFF -DLUMORA_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target lumora-fuzz-corpus $(addprefix fuzz_,$(FUZZ_TARGETS))
+	$(FUZZ_BUILD)/bin/lumora-fuzz-corpus $(FUZZ_BUILD)/corpus $(SAMPLES)
+	FUZZ_TIME=$(FUZZ_TIME) FUZZ_RUNS=$(FUZZ_RUNS) fuzz/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_TARGETS)
 
 # Pictures of every tab at the minimum window size, taken under Xvfb.
 shots: deps

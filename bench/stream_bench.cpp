@@ -225,12 +225,15 @@ void shell(const std::string& command) {
     if (std::system(command.c_str()) != 0) std::printf("  (failed: %s)\n", command.c_str());
 }
 
-std::function<void()> demuxPass(std::uint16_t pid, const char* output) {
+std::function<void()> demuxPass(std::uint16_t pid, const char* output,
+                                DemuxReading::Method method = DemuxReading::Method::Map) {
     BenchStream& stream = benchStream();
-    return [&stream, pid, output] {
+    return [&stream, pid, output, method] {
         SilentSink sink;
         Reporter reporter(sink);
-        Demux(stream.file(), stream.output(output), pid, DemuxMode::Elementary, reporter);
+        DemuxReading reading;
+        reading.method = method;
+        Demux(stream.file(), stream.output(output), pid, DemuxMode::Elementary, reporter, reading);
     };
 }
 
@@ -257,6 +260,12 @@ const Register catFile{{"stream cat 2 GB > /dev/null",
                         "MB", fileMegabytes()}};
 const Register demuxPg{{"stream demux 2 GB, PG PID", [] { return demuxPass(kPgPid, "pg.es"); },
                         "MB", fileMegabytes()}};
+// The same through reads into one buffer (what pipes and devices get), for
+// the choice between mapping and reading.
+const Register demuxPgRead{
+    {"stream demux 2 GB, PG PID, reads",
+     [] { return demuxPass(kPgPid, "pg-read.es", DemuxReading::Method::Read); }, "MB",
+     fileMegabytes()}};
 const Register ffmpegPg{{"stream ffmpeg copy 2 GB, PG PID",
                          [] { return ffmpegPass(kPgPid, "pg.ffmpeg"); }, "MB", fileMegabytes()}};
 const Register demuxAudio{{"stream demux 2 GB, audio PID",
@@ -278,6 +287,7 @@ const Register writeAudio{{"stream write the audio output",
                            "MB", fileMegabytes()}};
 
 const Compare pgToCat{{"stream demux 2 GB, PG PID", "stream cat 2 GB > /dev/null"}};
+const Compare pgReadToCat{{"stream demux 2 GB, PG PID, reads", "stream cat 2 GB > /dev/null"}};
 const Compare pgToFfmpeg{{"stream demux 2 GB, PG PID", "stream ffmpeg copy 2 GB, PG PID"}};
 const Compare audioToCat{{"stream demux 2 GB, audio PID", "stream cat 2 GB > /dev/null"}};
 const Compare audioToFfmpeg{{"stream demux 2 GB, audio PID", "stream ffmpeg copy 2 GB, audio PID"}};

@@ -118,6 +118,19 @@ void SafeFileWriter::write(ByteView bytes) {
         done += static_cast<std::size_t>(n);
     }
     written_ += done;
+    startWriteBack();
+}
+
+// Large outputs (a stream saved from a disc) are handed to the disc while
+// they are still being written, so the flush of the commit waits only for
+// the last part instead of all of it.  The commit's flush still makes the file
+// durable; this only starts the writing earlier.
+void SafeFileWriter::startWriteBack() {
+    constexpr std::uint64_t kWriteBackBytes = 8u << 20;
+    if (written_ - writtenBack_ < kWriteBackBytes) return;
+    ::sync_file_range(fd_, static_cast<off_t>(writtenBack_),
+                      static_cast<off_t>(written_ - writtenBack_), SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written_;
 }
 
 void SafeFileWriter::commit() {

@@ -56,11 +56,13 @@ public:
 
 private:
     void discard();
+    void startWriteBack();
 
     std::string path_;
     std::string tempPath_;
     int fd_ = -1;
     std::uint64_t written_ = 0;
+    std::uint64_t writtenBack_ = 0;  // bytes handed to the disc before the commit
 };
 
 bool fileExists(const std::string& path);

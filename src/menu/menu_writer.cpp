@@ -261,8 +261,13 @@ void writePalettes(TIGMenu& menu, std::uint32_t pts, SegmentOutput& out) {
         for (std::size_t i = 0; i < 255; ++i) {
             const TRGBA& c = palette.rgba[i];
             if (c == TRGBA{}) continue;
+            // Y 0 marks an entry whose colour was given as R, G, B alone: it
+            // gets its Y, Cr, Cb from them.  An entry read from a file with Y 0
+            // (its colour then comes from those values) is written as read,
+            // so a save never changes a colour the file holds.
             TYCrCb& colour = palette.ycrcb[i];
-            if (colour.y == 0) colour = rgbToYcrcb(c.r, c.g, c.b);
+            if (colour.y == 0 && paletteColour(colour, c.a) != c)
+                colour = rgbToYcrcb(c.r, c.g, c.b);
             add(body, i, 1);
             add(body, colour.y, 1);
             add(body, colour.cr, 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace lumora {
 namespace {
@@ -128,14 +129,39 @@ std::vector<png_bytep> rowPointers(png_bytep first, std::uint32_t height, std::s
     return rows;
 }
 
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Why the file cannot be a whole PNG file: no PNG signature, or a chunk that
+// claims more bytes than the file holds after it.  libpng takes a chunk's
+// memory before it reads its bytes, so a few bytes claiming a text chunk of
+// gigabytes would cost gigabytes before the read fails; the walk over the
+// chunk lengths costs nothing.  Empty when the chunks fit.
+std::string chunkProblem(ByteView bytes) {
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+    if (bytes.size() < kSignature || png_sig_cmp(bytes.data(), 0, kSignature) != 0)
+        return "not a PNG file";
+    for (std::size_t at = kSignature; bytes.size() - at >= kChunkFrame;) {
+        const std::uint32_t length = bigEndian32(bytes.data() + at);
+        const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        if (length > bytes.size() - at - kChunkFrame) {
+            return "the " + type + " chunk at byte " + std::to_string(at) + " claims " +
+                   std::to_string(length) + " bytes; the file ends early";
+        }
+        if (type == "IEND") break;
+        at += kChunkFrame + length;
+    }
+    return {};
+}
+
 }  // namespace
 
 PaletteRead readPalettePng(ByteView bytes) {
     PaletteRead result;
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        result.error = "not a PNG file";
-        return result;
-    }
+    result.error = chunkProblem(bytes);
+    if (!result.error.empty()) return result;
     PngErrors errors;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -182,6 +208,10 @@ PaletteRead readPalettePng(ByteView bytes) {
 }
 
 std::optional<RgbaImage> readRgbaPng(ByteView bytes, std::string& error) {
+    if (std::string problem = chunkProblem(bytes); !problem.empty()) {
+        error = std::move(problem);
+        return std::nullopt;
+    }
     // The simplified interface reports errors through its return values.
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

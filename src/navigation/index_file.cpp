@@ -10,7 +10,6 @@
 namespace lumora {
 namespace {
 
-constexpr std::size_t kHeaderSize = 78;  // header, AppInfoBDMV
 constexpr std::size_t kEntrySize = 12;
 constexpr std::size_t kBdjNameSize = 5;
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 40;
 constexpr std::size_t kHeaderReserved = 12;
-constexpr std::uint32_t kClipInfoKnownSize = 176;
 constexpr std::size_t kClipInfoReserved = 128;
 constexpr std::size_t kNetworkInformationSize = 9;
 constexpr std::size_t kStreamFormatNameSize = 16;
@@ -256,6 +255,10 @@ bool readPidMap(Parser& parser, ByteReader& epMap, const TEPMapPIDEntry& entry, 
     if (!readGapTo(parser, epMap, entry.epMapStartAddress, map.lead, field)) return false;
     const std::size_t start = epMap.position();
     map.epFineTableStartAddress = epMap.readlong();
+    if (epMap.overran()) {
+        parser.fail(field + " runs past the end of CPI()", epMap.overrunOffset());
+        return false;
+    }
     if (!parser.fits(epMap, counts.coarse, kCoarseEntrySize, field + " EP coarse entry")) {
         return false;
     }

@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t kHeaderSize = 40;
 constexpr std::size_t kEntryKnownSize = 9;       // after the entry length byte
 constexpr std::size_t kAttributesKnownSize = 5;  // after the attributes length byte
-constexpr std::size_t kClipRefSize = 10;
 constexpr std::size_t kMarkSize = 14;
 
 constexpr std::size_t kStaticMetadataHeaderSize = 8;  // length, count, reserved

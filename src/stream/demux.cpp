@@ -1,6 +1,9 @@
 #include "stream/demux.h"
 
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "core/file_io.h"
 #include "core/text.h"
@@ -20,14 +24,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Source packets per read: 8 blocks of 341 packets, about 512 KiB.  Large
-// enough that the system calls cost nothing beside the copying, small enough
-// that the buffer stays in the processor's cache while the packets are looked
-// at (measured: larger and smaller buffers are both slower).  Reads, not a
-// memory mapping: mapping the file measured slower (the page faults, or the
-// prefaulting, cost more than the copy into a cached buffer), and a mapped
-// file whose disc fails to read ends the program with a bus error where a
-// read reports the error.
+// Source packets per block: 8 x 341 packets, about 512 KiB.  The packets are
+// looked at in blocks of this size (pending events run before each, a Cancel
+// is honoured after each), and a source that cannot be mapped is read in
+// blocks of this size into one reused buffer.
+//
+// A regular file is mapped instead, in windows of 64 MiB with sequential
+// read-ahead: on a 2 GB file in the page cache the mapped run measured about
+// 1.6 times as fast as the reads (which copy every packet once more), and
+// faster than `cat` reading the file.  A page the system cannot read raises
+// SIGBUS in a mapping where a read returns an error; the scan of a mapped
+// window turns that signal into the read error (see MappedWindows::look).
 constexpr std::size_t kReadPackets = 341 * 8;
 constexpr std::size_t kReadBytes = kReadPackets * kSourcePacketSize;
 // The output is handed on in pieces of this size.
@@ -43,24 +50,25 @@ std::uint64_t millisecondsSince(Clock::time_point start) {
 // The demultiplexer's output, collected and handed on in large pieces.
 class OutputBuffer {
 public:
-    explicit OutputBuffer(std::function<void(ByteView)> handOn)
-        : handOn_(std::move(handOn)), buffer_(kOutputBytes) {}
+    OutputBuffer(std::function<void(ByteView)> handOn, std::size_t capacity = kOutputBytes)
+        // Not filled with zeros first: only what is put is handed on.
+        : handOn_(std::move(handOn)), buffer_(new std::uint8_t[capacity]), capacity_(capacity) {}
 
     void put(const std::uint8_t* data, std::size_t size) {
-        if (size > buffer_.size() - used_) {
+        if (size > capacity_ - used_) {
             flush();
-            if (size >= buffer_.size()) {
+            if (size >= capacity_) {
                 handOn_(ByteView(data, size));
                 written_ += size;
                 return;
             }
         }
-        std::memcpy(buffer_.data() + used_, data, size);
+        std::memcpy(buffer_.get() + used_, data, size);
         used_ += size;
     }
     void flush() {
         if (used_ == 0) return;
-        handOn_(ByteView(buffer_.data(), used_));
+        handOn_(ByteView(buffer_.get(), used_));
         written_ += used_;
         used_ = 0;
     }
@@ -68,7 +76,8 @@ public:
 
 private:
     std::function<void(ByteView)> handOn_;
-    Bytes buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capacity_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
 };
@@ -378,13 +387,122 @@ private:
     bool pendingLog_ = false;
 };
 
-// ---- Files ----
+// ---- Reading the stream ----
+
+// A stretch of the stream: `size` bytes from file offset `offset` on.
+struct StreamWindow {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t offset = 0;
+    bool atEnd = false;  // the stream ends with this window
+};
+
+// Runs the demultiplexer over the windows a source gives.  `source.window(from)`
+// returns the stream from offset `from` on, and `source.look(scan)` runs a
+// scan of its bytes.  Each window is looked at in blocks, with pending events
+// run before each block and a Cancel honoured after it, so the window's size
+// changes nothing the user sees.  What a window leaves over at its end (part
+// of a packet, the bytes a search for the sync byte still needs) starts the
+// next window.
+template <class Source>
+void runWindows(Source& source, PidDemuxer& demuxer, Reporter& reporter, DemuxResult& result) {
+    for (std::uint64_t from = 0;;) {
+        const StreamWindow window = source.window(from);
+        std::size_t pos = 0;
+        for (;;) {
+            reporter.sink().processEvents();
+            const std::size_t block = std::min(window.size - pos, kReadBytes);
+            const bool last = pos + block == window.size;
+            const bool atEnd = last && window.atEnd;
+            pos += source.look(
+                [&] { return demuxer.scan(window.data + pos, block, atEnd, window.offset + pos); });
+            if (demuxer.stopped() || atEnd) return;
+            if (reporter.cancelRequested()) {
+                result.cancelled = true;
+                return;
+            }
+            if (last) break;
+        }
+        from = window.offset + pos;
+    }
+}
+
+// A stream in memory, given in windows of a chosen size.
+class MemoryWindows {
+public:
+    MemoryWindows(ByteView stream, std::size_t windowBytes)
+        // A window must hold more than what a scan can leave over (part of a
+        // packet, or the next packet a sync search looks at).
+        : stream_(stream),
+          windowBytes_(std::max<std::size_t>(windowBytes, 2 * kSourcePacketSize)) {}
+
+    StreamWindow window(std::uint64_t from) const {
+        const auto at = static_cast<std::size_t>(from);
+        const std::size_t size = std::min(windowBytes_, stream_.size() - at);
+        return {stream_.data() + at, size, from, at + size == stream_.size()};
+    }
+    template <class Scan>
+    std::size_t look(Scan scan) const {
+        return scan();
+    }
+
+private:
+    ByteView stream_;
+    std::size_t windowBytes_;
+};
+
+// ---- A mapped file that cannot be read ----
+//
+// A page of a mapping that the system cannot read (a failing disc, a file cut
+// shorter by another program while it is mapped) raises SIGBUS where a read
+// would return an error.  While the packets of a mapped window are looked at,
+// such a signal inside the window is turned into the read error; any other
+// goes on to the handler that was there before.  The code a scan runs holds
+// only trivially destructible locals, so the jump skips no destructor.
+
+struct MappedScan {
+    const std::uint8_t* begin = nullptr;
+    std::size_t size = 0;
+    sigjmp_buf jump;
+};
+
+thread_local MappedScan* tMappedScan = nullptr;
+struct sigaction gPreviousBusAction {};
+
+void onBusError(int signal, siginfo_t* info, void* context) {
+    MappedScan* scan = tMappedScan;
+    const auto* address = static_cast<const std::uint8_t*>(info->si_addr);
+    if (scan != nullptr && address >= scan->begin && address < scan->begin + scan->size)
+        siglongjmp(scan->jump, 1);
+    if ((gPreviousBusAction.sa_flags & SA_SIGINFO) != 0) {
+        gPreviousBusAction.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (gPreviousBusAction.sa_handler != SIG_DFL && gPreviousBusAction.sa_handler != SIG_IGN) {
+        gPreviousBusAction.sa_handler(signal);
+        return;
+    }
+    ::sigaction(SIGBUS, &gPreviousBusAction, nullptr);  // the default: the fault ends the program
+}
+
+// Installs the handler for the time of a run (once, for the first run of the
+// program; later runs find it there).
+void catchBusErrors() {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGBUS, &action, &gPreviousBusAction) == 0;
+    }();
+    (void)installed;
+}
 
 std::string systemReason(int error) {
     return std::strerror(error);
 }
 
-// The source, opened for reading and read front to back.
+// The source file, opened for reading.
 class SourceFile {
 public:
     explicit SourceFile(const std::string& path) : path_(path) {
@@ -401,7 +519,8 @@ public:
             ::close(fd_);
             throw openError(error);
         }
-        size_ = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        regular_ = S_ISREG(st.st_mode);
+        size_ = regular_ ? static_cast<std::uint64_t>(st.st_size) : 0;
         device_ = st.st_dev;
         inode_ = st.st_ino;
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -410,7 +529,11 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
     std::uint64_t size() const { return size_; }
+    // A regular file, which can be mapped (a pipe or a device cannot).
+    bool regular() const { return regular_; }
     bool isFile(const std::string& path) const {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
@@ -422,14 +545,15 @@ public:
         while (done < size) {
             const ssize_t n = ::read(fd_, out + done, size - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                throw FileError("Cannot read file \"" + path_ + "\". " + systemReason(errno),
-                                path_);
-            }
+            if (n < 0) throw readError(errno);
             if (n == 0) break;
             done += static_cast<std::size_t>(n);
         }
         return done;
+    }
+
+    FileError readError(int error) const {
+        return FileError("Cannot read file \"" + path_ + "\". " + systemReason(error), path_);
     }
 
 private:
@@ -439,9 +563,115 @@ private:
 
     std::string path_;
     int fd_ = -1;
+    bool regular_ = false;
     std::uint64_t size_ = 0;
     dev_t device_ = 0;
     ino_t inode_ = 0;
+};
+
+// The file read through a memory mapping, one window at a time: no copy of
+// the packets at all, and the address space holds one window whatever the
+// file's size.  Each window starts on the page where the stream goes on and
+// is read ahead sequentially.
+class MappedWindows {
+public:
+    MappedWindows(SourceFile& file, std::uint64_t windowBytes)
+        : file_(file),
+          page_(static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE))),
+          windowBytes_(std::max(windowBytes / page_ * page_, 2 * page_)) {
+        catchBusErrors();
+    }
+    ~MappedWindows() { unmap(); }
+    MappedWindows(const MappedWindows&) = delete;
+    MappedWindows& operator=(const MappedWindows&) = delete;
+
+    StreamWindow window(std::uint64_t from) {
+        unmap();
+        const std::uint64_t start = from / page_ * page_;
+        const std::uint64_t end = std::min(file_.size(), start + windowBytes_);
+        StreamWindow window;
+        window.offset = from;
+        window.atEnd = end == file_.size();
+        if (end <= from) {
+            window.atEnd = true;  // (only when the file ends before `from`)
+            return window;
+        }
+        length_ = static_cast<std::size_t>(end - start);
+        void* mapped =
+            ::mmap(nullptr, length_, PROT_READ, MAP_SHARED, file_.fd(), static_cast<off_t>(start));
+        if (mapped == MAP_FAILED) {
+            length_ = 0;
+            throw file_.readError(errno);
+        }
+        mapped_ = static_cast<std::uint8_t*>(mapped);
+        ::madvise(mapped_, length_, MADV_SEQUENTIAL);
+        ::madvise(mapped_, length_, MADV_WILLNEED);
+        window.data = mapped_ + (from - start);
+        window.size = static_cast<std::size_t>(end - from);
+        return window;
+    }
+
+    // Runs `scan` over the mapped window; a page that cannot be read is the
+    // read error (FileError).
+    template <class Scan>
+    std::size_t look(Scan scan) {
+        MappedScan guard;
+        guard.begin = mapped_;
+        guard.size = length_;
+        if (sigsetjmp(guard.jump, 1) != 0) {
+            tMappedScan = nullptr;
+            throw file_.readError(EIO);
+        }
+        tMappedScan = &guard;
+        const std::size_t used = scan();
+        tMappedScan = nullptr;
+        return used;
+    }
+
+private:
+    void unmap() {
+        if (mapped_ != nullptr) ::munmap(mapped_, length_);
+        mapped_ = nullptr;
+        length_ = 0;
+    }
+
+    SourceFile& file_;
+    const std::uint64_t page_;
+    const std::uint64_t windowBytes_;
+    std::uint8_t* mapped_ = nullptr;
+    std::size_t length_ = 0;
+};
+
+// The file read front to back into one buffer that is reused for the whole
+// run (for sources that cannot be mapped); what a window leaves over moves to
+// the buffer's front, so no byte is read from the file twice.
+class ReadWindows {
+public:
+    explicit ReadWindows(SourceFile& file)
+        : file_(file), buffer_(kReadBytes + 2 * kSourcePacketSize) {}
+
+    StreamWindow window(std::uint64_t from) {
+        const std::size_t keep = static_cast<std::size_t>(offset_ + have_ - from);
+        std::memmove(buffer_.data(), buffer_.data() + (have_ - keep), keep);
+        have_ = keep;
+        offset_ = from;
+        // Whole blocks of packets as long as the packets stand where they
+        // should; the buffer's spare room takes what a lost sync carries over.
+        const std::size_t wanted = have_ < kReadBytes ? kReadBytes - have_ : buffer_.size() - have_;
+        const std::size_t got = file_.read(buffer_.data() + have_, wanted);
+        have_ += got;
+        return {buffer_.data(), have_, offset_, got < wanted};
+    }
+    template <class Scan>
+    std::size_t look(Scan scan) const {
+        return scan();
+    }
+
+private:
+    SourceFile& file_;
+    Bytes buffer_;
+    std::size_t have_ = 0;
+    std::uint64_t offset_ = 0;  // file offset of buffer_[0]
 };
 
 std::string cellPart(std::string_view cell) {
@@ -585,7 +815,7 @@ std::string pesLogLine(std::uint32_t pts, std::uint32_t dts, std::uint8_t segmen
 }
 
 DemuxResult Demux(const std::string& source, const std::string& target, std::uint16_t pid,
-                  DemuxMode mode, Reporter& reporter) {
+                  DemuxMode mode, Reporter& reporter, const DemuxReading& reading) {
     SourceFile in(source);
     if (in.isFile(target)) {
         throw FileError("Cannot save into \"" + target + "\": it is the stream file itself.",
@@ -595,29 +825,12 @@ DemuxResult Demux(const std::string& source, const std::string& target, std::uin
     OutputBuffer out([&writer](ByteView bytes) { writer.write(bytes); });
     DemuxResult result;
     PidDemuxer demuxer(pid, mode, out, reporter, result, in.size() / kSourcePacketSize);
-
-    // One buffer for the whole run; what a read leaves over (part of a
-    // packet) moves to its front, so no packet is read from the file twice.
-    Bytes buffer(kReadBytes + 2 * kSourcePacketSize);
-    std::size_t have = 0;
-    std::uint64_t offset = 0;  // file offset of buffer[0]
-    for (bool atEnd = false; !atEnd;) {
-        reporter.sink().processEvents();
-        // Whole blocks of packets as long as the packets stand where they
-        // should; the buffer's spare room takes what a lost sync carries over.
-        const std::size_t wanted = have < kReadBytes ? kReadBytes - have : buffer.size() - have;
-        const std::size_t got = in.read(buffer.data() + have, wanted);
-        atEnd = got < wanted;
-        have += got;
-        const std::size_t used = demuxer.scan(buffer.data(), have, atEnd, offset);
-        if (demuxer.stopped()) break;
-        std::memmove(buffer.data(), buffer.data() + used, have - used);
-        have -= used;
-        offset += used;
-        if (!atEnd && reporter.cancelRequested()) {
-            result.cancelled = true;
-            break;
-        }
+    if (reading.method == DemuxReading::Method::Map && in.regular()) {
+        MappedWindows windows(in, reading.windowBytes);
+        runWindows(windows, demuxer, reporter, result);
+    } else {
+        ReadWindows windows(in);
+        runWindows(windows, demuxer, reporter, result);
     }
     result.cancelled = result.cancelled || demuxer.stopped();
     demuxer.finish();
@@ -628,14 +841,16 @@ DemuxResult Demux(const std::string& source, const std::string& target, std::uin
 }
 
 DemuxResult demuxBytes(ByteView stream, Bytes& out, std::uint16_t pid, DemuxMode mode,
-                       Reporter& reporter) {
+                       Reporter& reporter, std::size_t windowBytes) {
+    // Output that stays in memory is handed on in smaller pieces.
     OutputBuffer buffer(
-        [&out](ByteView bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); });
+        [&out](ByteView bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); },
+        kOutputBytes / 16);
     DemuxResult result;
     PidDemuxer demuxer(pid, mode, buffer, reporter, result, stream.size() / kSourcePacketSize);
-    reporter.sink().processEvents();
-    demuxer.scan(stream.data(), stream.size(), true, 0);
-    result.cancelled = demuxer.stopped();
+    MemoryWindows windows(stream, windowBytes);
+    runWindows(windows, demuxer, reporter, result);
+    result.cancelled = result.cancelled || demuxer.stopped();
     demuxer.finish();
     buffer.flush();
     result.bytesWritten = buffer.written();

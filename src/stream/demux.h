@@ -3,8 +3,9 @@
 // stream, a SUP file (presentation graphics) or a menu file (interactive
 // graphics, the .mnu segment format).
 //
-// The file is read once, front to back, in large blocks into one buffer that
-// is reused for the whole run; the output goes through a buffer of its own to
+// The file is read once, front to back, through a memory mapping of one
+// window of the file at a time (no packet is copied; only the selected PID's
+// payload is); the output goes through a buffer of its own to
 // a temporary file beside the target, which replaces the target at the end
 // (also after a Cancel, so the target keeps what was written).  Sizes and
 // positions are 64-bit: stream files beyond 4 GB are the normal case.
@@ -117,14 +118,28 @@ struct DemuxResult {
 // ids without an optional header (padding, private stream 2, ...) are left
 // out whole.
 //
+// Reading: a regular file is read through a memory mapping, one window of
+// the file at a time (so files larger than the address space are read as
+// any other), with sequential read-ahead; other sources (a pipe, a device)
+// are read into one buffer.  Either way the packets are looked at in blocks
+// of 8 x 341 packets: pending events run before each block and a Cancel is
+// honoured after it.
+//
 // Throws FileError when the source cannot be read or the target cannot be
 // written (nothing is then written), or when the target is the source.
+struct DemuxReading {
+    enum class Method { Map, Read };
+    Method method = Method::Map;
+    std::uint64_t windowBytes = std::uint64_t{64} << 20;  // of a mapping, whole pages
+};
 DemuxResult Demux(const std::string& source, const std::string& target, std::uint16_t pid,
-                  DemuxMode mode, Reporter& reporter);
+                  DemuxMode mode, Reporter& reporter, const DemuxReading& reading = {});
 
 // The same demultiplexer over bytes in memory (whole packets and trailing
-// bytes as in a file), for callers that have the stream at hand.
+// bytes as in a file), for callers that have the stream at hand.  The bytes
+// are looked at in windows of `windowBytes` as a mapped file is, so the
+// windows' edges can be tried in memory.
 DemuxResult demuxBytes(ByteView stream, Bytes& out, std::uint16_t pid, DemuxMode mode,
-                       Reporter& reporter);
+                       Reporter& reporter, std::size_t windowBytes = SIZE_MAX);
 
 }  // namespace lumora

@@ -57,4 +57,14 @@ StreamMenuResult loadMenuFromStream(const std::string& streamPath, std::uint16_t
     return result;
 }
 
+StreamMenuResult menuFromStreamBytes(ByteView stream, std::string_view name, std::uint16_t pid,
+                                     TIGMenu& menu, Reporter& reporter) {
+    StreamMenuResult result;
+    Bytes menuFile;
+    result.demux = demuxBytes(stream, menuFile, pid, DemuxMode::Menu, reporter);
+    if (result.demux.cancelled) return result;
+    result.outcome = parseMenu(std::move(menuFile), name, menu, reporter);
+    return result;
+}
+
 }  // namespace lumora

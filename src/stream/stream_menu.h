@@ -49,4 +49,11 @@ StreamMenuResult loadMenuFromStream(const std::string& streamPath, std::uint16_t
                                     Reporter& reporter,
                                     const std::string& menuPath = streamMenuTempPath());
 
+// The same over a stream in memory: the IG stream of `pid` demultiplexed in
+// menu mode into memory and read with parseMenu (the menu's resource then
+// holds those bytes; no file is written).  `name` names the stream in the
+// reader's messages.
+StreamMenuResult menuFromStreamBytes(ByteView stream, std::string_view name, std::uint16_t pid,
+                                     TIGMenu& menu, Reporter& reporter);
+
 }  // namespace lumora

@@ -238,6 +238,26 @@ TEST(MenuWriter, Palettes) {
     EXPECT_EQ(menu.palettes[1].ycrcb[0], (TYCrCb{82, 240, 91}));
 }
 
+// Entries read from a file with Y 0 (below the video range, but bytes a file
+// can hold) keep their values: their colour comes from them, so they are not
+// "missing".  Written as R, G, B again they would change colour, and one
+// turning black and transparent would be left out of the next save.
+TEST(MenuWriter, PaletteEntriesReadWithYZeroAreWrittenAsRead) {
+    TIGMenu menu;
+    menu.palettes.resize(1);
+    const TYCrCb read[] = {{0, 140, 86}, {0, 192, 197}, {0, 0, 0}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        menu.palettes[0].ycrcb[i + 1] = read[i];
+        menu.palettes[0].rgba[i + 1] = paletteColour(read[i], static_cast<std::uint8_t>(i * 100));
+    }
+    const auto segments = segmentsOf(write(menu));
+    const auto pds = std::find_if(segments.begin(), segments.end(),
+                                  [](const auto& s) { return s.type == kSegmentPDS; });
+    ASSERT_NE(pds, segments.end());
+    EXPECT_EQ(pds->payload, test::hexBytes("00 00 01 00 8C 56 00 02 00 C0 C5 64 03 00 00 00 C8"));
+    EXPECT_EQ(menu.palettes[0].ycrcb[1], read[0]);
+}
+
 TEST(MenuWriter, PesForm) {
     TIGMenu menu;
     menu.ics.pages = {test::simplePage(0, {IGbutton(0)})};

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "menu/menu_edit.h"
+#include "menu/palette_png.h"
 #include "menu/rle_codec.h"
 #include "menu_fixtures.h"
 #include "support/test_support.h"
@@ -123,6 +124,37 @@ TEST(ObjectImport, OnlyEightBitPalettePicturesWithoutTheRequest) {
         EXPECT_EQ(pictures->front().indices.size(),
                   std::size_t{pictures->front().width} * pictures->front().height);
     }
+}
+
+// A chunk that claims more bytes than the file holds (here a text chunk of
+// 1.8 GB in a file of 200 bytes, which libpng would take the memory for
+// before reading it) is a cut file, in either reader, found before libpng
+// reads anything.
+TEST(ObjectImport, AChunkLongerThanTheFileIsRefusedBeforeReading) {
+    const Bytes png = palettePng(4, 4, 4);
+    const auto withChunk = [&png](std::size_t at, std::uint32_t length) {
+        Bytes out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
+        appendBigEndian(out, length, 4);
+        out.insert(out.end(), {'t', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0});  // CRC 0
+        out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
+        return out;
+    };
+    const std::size_t afterHeader = 8 + 12 + 13;  // signature, IHDR
+    const Bytes huge = withChunk(afterHeader, 0x6E000000);
+    const std::string error =
+        "the tEXt chunk at byte 33 claims 1845493760 bytes; the file ends early";
+    const PaletteRead read = readPalettePng(huge);
+    EXPECT_FALSE(read.picture);
+    EXPECT_FALSE(read.unsupported);
+    EXPECT_EQ(read.error, error);
+    std::string rgbaError;
+    EXPECT_FALSE(readRgbaPng(huge, rgbaError));
+    EXPECT_EQ(rgbaError, error);
+    // The same chunk at its true length is read past (its CRC is wrong, which
+    // libpng forgives in an ancillary chunk or reports, but never with this
+    // message).
+    const PaletteRead fitting = readPalettePng(withChunk(afterHeader, 3));
+    EXPECT_EQ(fitting.error.find("claims"), std::string::npos) << fitting.error;
 }
 
 TEST(ObjectImport, PictureAndPaletteComeInExactly) {

@@ -313,6 +313,31 @@ TEST(ClipInfoFile, ReadsFixtures) {
     }
 }
 
+// The EP map of a PID without coarse and fine entries starting right at the
+// end of EP_map(): its fine table start address is not there, so the file is
+// cut (it used to read as good, the address taken as 0).
+TEST(ClipInfoFile, AnEpMapWithoutRoomForItsHeaderIsCut) {
+    TCLPI model = richClip(false);
+    model.cpi.pidEntries.resize(1);
+    model.cpi.epMaps.resize(1);
+    model.cpi.epMaps[0] = TEP_map_fosPID{};
+    const Bytes written = clipInfoBytes(model);
+    TCLPI laidOut;
+    ASSERT_TRUE(parseClipInfo(written, "x.clpi", laidOut).good());
+    // The PID entry's EP map start address (its low byte): EP_map() holds the
+    // 2 list bytes, the 12-byte entry and the map's 4 bytes.
+    const std::size_t startAddress = laidOut.cpiStart + 4 + 2 + 2 + 8 + 3;
+    Bytes cut = written;
+    ASSERT_EQ(cut[startAddress], 14);
+    cut[startAddress] = 18;
+    TCLPI clip;
+    const ReadOutcome outcome = parseClipInfo(cut, "x.clpi", clip);
+    EXPECT_EQ(outcome.status, ReadStatus::Truncated);
+    EXPECT_EQ(
+        outcome.message.rfind("x.clpi: EP map of PID 1011 runs past the end of CPI() at $", 0), 0u)
+        << outcome.message;
+}
+
 TEST(ClipInfoFile, CutAndDamagedFilesNeverReadOutsideTheirBytes) {
     const Bytes good = clipInfoBytes(richClip());
     for (std::size_t size = 0; size < good.size(); ++size) {

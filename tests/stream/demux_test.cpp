@@ -4,7 +4,10 @@
 // loss, trailing bytes, Cancel, the status line, files, and a real clip.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <thread>
 
 #include "core/file_io.h"
 #include "stream/demux.h"
@@ -338,6 +341,59 @@ TEST(Demux, StatusLineEvery32768Packets) {
     EXPECT_EQ(run.result.savedPackets, 0u);
 }
 
+// ---- Windows ----
+
+// A stream whose PES packets and headers cross packet edges in every way: an
+// unbounded video PES packet, bounded audio and PG PES packets, a header split
+// over two packets, stuffing, a damaged sync byte and bytes inserted.
+Bytes windowEdgeStream() {
+    Bytes stream;
+    std::uint8_t video = 0, audio = 0, pg = 0;
+    append(stream, packetize(pesPacket(0xE0, ramp(700), 90000, {}, true), kVideo, video));
+    append(stream, packetize(pesPacket(0xBD, ramp(900, 3), 90100), kAudio, audio));
+    append(stream, packetize(pesPacket(0xBD, ramp(170, 5), 90200, 90150), kPg, pg));
+    append(stream, packetize(pesPacket(0xE0, ramp(400, 7), 93003, {}, true), kVideo, video));
+    append(stream, packetize(pesPacket(0xBD, ramp(178, 9), 93103), kAudio, audio));
+    append(stream, packetize(pesPacket(0xBD, ramp(30, 11), 93203), kPg, pg));
+    Bytes split = pesPacket(0xBD, ramp(300, 13), 96000, 95000);
+    append(stream, sourcePacket(kAudio, true, ByteView(split).first(10), audio++));
+    append(stream, packetize(ByteView(split).subspan(10), kAudio, audio));
+    stream[9 * 192 + 4] = 0x00;
+    stream.insert(stream.begin() + 14 * 192, {0x47, 0x00, 0x47});
+    append(stream, Bytes{0x47, 0x14});
+    return stream;
+}
+
+// Every window size, so that every edge falls into every place of a packet, a
+// PES header and a sync search: the same output, counts and log as whole.
+TEST(DemuxWindows, EveryEdgeGivesTheSameRun) {
+    const Bytes stream = windowEdgeStream();
+    for (const auto& [pid, mode] :
+         {std::pair{kVideo, DemuxMode::Elementary}, std::pair{kAudio, DemuxMode::Elementary},
+          std::pair{kAudio, DemuxMode::Pes}, std::pair{kPg, DemuxMode::Sup}}) {
+        const auto whole = runDemux(stream, pid, mode);
+        ASSERT_FALSE(whole.out.empty());
+        for (std::size_t window = 384; window <= 2 * 192 + 4 * 192 + 7; ++window) {
+            const auto windowed = runDemux(stream, pid, mode, false, window);
+            ASSERT_EQ(windowed.out, whole.out) << "PID " << pid << ", window " << window;
+            EXPECT_EQ(windowed.result.savedPackets, whole.result.savedPackets);
+            EXPECT_EQ(windowed.result.packets, whole.result.packets);
+            EXPECT_EQ(windowed.result.skippedBytes, whole.result.skippedBytes);
+            EXPECT_EQ(windowed.result.trailingBytes, whole.result.trailingBytes);
+            EXPECT_EQ(windowed.log, whole.log);
+        }
+    }
+}
+
+// Windows smaller than what a scan leaves over are taken at the smallest
+// size that still moves on.
+TEST(DemuxWindows, TinyWindowsStillMoveOn) {
+    const Bytes stream = windowEdgeStream();
+    const auto whole = runDemux(stream, kAudio, DemuxMode::Elementary);
+    EXPECT_EQ(runDemux(stream, kAudio, DemuxMode::Elementary, false, 1).out, whole.out);
+    EXPECT_EQ(runDemux(stream, kAudio, DemuxMode::Elementary, false, 0).out, whole.out);
+}
+
 // ---- Files ----
 
 TEST(DemuxFile, MatchesTheDemultiplexerInMemory) {
@@ -397,6 +453,75 @@ TEST(DemuxFile, BlocksAndCancelAtTheEndOfABlock) {
     EXPECT_LT(part.savedPackets, 7000u);
     EXPECT_EQ(part.savedPackets % 341, 0u);  // whole blocks of 341 packets
     EXPECT_EQ(fs::file_size(dir / "part.aus"), part.savedPackets * 184);
+}
+
+// A mapped file read in windows of three pages (no multiple of a packet):
+// PES packets and a lost sync across the window edges come out as read into
+// a buffer and as in memory; a pipe is read, not mapped.
+TEST(DemuxFile, MappedWindowsAndReadsAgree) {
+    test::TempDir dir;
+    Bytes stream;
+    std::uint8_t cc = 0;
+    for (std::uint32_t i = 0; i < 60; ++i)
+        append(stream, packetize(pesPacket(0xBD, ramp(500 + 7 * i, 0x15), 90000 + i), kAudio, cc));
+    stream[40 * 192 + 4] = 0;  // in the second window
+    stream[85 * 192 + 4] = 0;  // near the edge of the third
+    append(stream, Bytes{0x47, 0x11, 0x00});
+    test::writeFile(dir / "clip.m2ts", stream);
+    const auto memory = runDemux(stream, kAudio, DemuxMode::Elementary);
+    for (const auto method : {DemuxReading::Method::Map, DemuxReading::Method::Read}) {
+        RecordingSink sink;
+        Reporter reporter(sink);
+        DemuxReading reading;
+        reading.method = method;
+        reading.windowBytes = 3 * 4096;
+        const DemuxResult result = Demux(dir / "clip.m2ts", dir / "audio.es", kAudio,
+                                         DemuxMode::Elementary, reporter, reading);
+        EXPECT_EQ(test::readFile(dir / "audio.es"), memory.out);
+        EXPECT_EQ(result.savedPackets, memory.result.savedPackets);
+        EXPECT_EQ(result.syncLosses, 2u);
+        EXPECT_EQ(result.trailingBytes, 3u);
+        EXPECT_EQ(sink.texts(), memory.log);
+    }
+    const std::string fifo = dir / "pipe.m2ts";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { test::writeFile(fifo, stream); });
+    RecordingSink sink;
+    Reporter reporter(sink);
+    const DemuxResult piped =
+        Demux(fifo, dir / "piped.es", kAudio, DemuxMode::Elementary, reporter);
+    writer.join();
+    EXPECT_EQ(test::readFile(dir / "piped.es"), memory.out);
+    EXPECT_EQ(piped.savedPackets, memory.result.savedPackets);
+}
+
+// Pages of a mapping that cannot be read (here: the file cut by another
+// program during the run) are a read error, as with reads, not the end of
+// the program; the target is not written.
+TEST(DemuxFile, AFileCutWhileMappedIsAReadError) {
+    test::TempDir dir;
+    Bytes stream;
+    for (int i = 0; i < 12000; ++i)
+        append(stream, sourcePacket(kAudio, false, Bytes(184, static_cast<std::uint8_t>(i)),
+                                    static_cast<std::uint8_t>(i)));
+    const std::string clip = dir / "clip.m2ts";
+    test::writeFile(clip, stream);
+    struct CuttingSink : RecordingSink {
+        std::string path;
+        int blocks = 0;
+        void processEvents() override {
+            if (++blocks == 2) fs::resize_file(path, 1000);
+        }
+    } cutting;
+    cutting.path = clip;
+    Reporter reporter(cutting);
+    EXPECT_THROW(Demux(clip, dir / "out.aus", kAudio, DemuxMode::Pes, reporter), FileError);
+    EXPECT_FALSE(fs::exists(dir / "out.aus"));
+    // The next run reads what is left.
+    test::writeFile(clip, stream);
+    RecordingSink sink;
+    Reporter again(sink);
+    EXPECT_EQ(Demux(clip, dir / "out.aus", kAudio, DemuxMode::Pes, again).savedPackets, 12000u);
 }
 
 TEST(DemuxFile, FilesThatCannotBeUsed) {

@@ -91,12 +91,13 @@ void append(Bytes& to, ByteView bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
-DemuxRun runDemux(ByteView stream, std::uint16_t pid, DemuxMode mode, bool cancel) {
+DemuxRun runDemux(ByteView stream, std::uint16_t pid, DemuxMode mode, bool cancel,
+                  std::size_t windowBytes) {
     RecordingSink sink;
     Reporter reporter(sink);
     if (cancel) reporter.requestCancel();
     DemuxRun run;
-    run.result = demuxBytes(stream, run.out, pid, mode, reporter);
+    run.result = demuxBytes(stream, run.out, pid, mode, reporter, windowBytes);
     run.log = sink.texts();
     run.status = sink.panel[1];
     return run;

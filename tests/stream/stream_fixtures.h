@@ -42,7 +42,10 @@ struct DemuxRun {
     std::vector<std::string> log;
     std::string status;  // status panel 1 at the end
 };
-DemuxRun runDemux(ByteView stream, std::uint16_t pid, DemuxMode mode, bool cancel = false);
+// `windowBytes`: the stream is looked at in windows of that size, as a mapped
+// file is.
+DemuxRun runDemux(ByteView stream, std::uint16_t pid, DemuxMode mode, bool cancel = false,
+                  std::size_t windowBytes = SIZE_MAX);
 
 // A segment header "IG"/"PG" + PTS + DTS.
 Bytes segmentHeader(const char* letters, std::uint32_t pts, std::uint32_t dts);

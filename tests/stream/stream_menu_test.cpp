@@ -52,6 +52,22 @@ TEST(StreamMenu, TheDemoClipCarriesTheDemoMenu) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), " 1 ICS, 17 OCS, 2 PCS found."), lines.end());
 }
 
+// The same clip in memory: the same menu and the same log, and no file.
+TEST(StreamMenu, AStreamInMemoryGivesTheSameMenu) {
+    DemoDisc disc;
+    RecordingSink fileSink, memorySink;
+    Reporter fileReporter(fileSink), memoryReporter(memorySink);
+    TIGMenu fromFile, fromMemory;
+    loadMenuFromStream(disc.stream("00001"), kDefaultMenuPid, fromFile, fileReporter,
+                       disc.dir / "menu.tmp");
+    const StreamMenuResult result =
+        menuFromStreamBytes(test::readFile(disc.stream("00001")), "menu.tmp", kDefaultMenuPid,
+                            fromMemory, memoryReporter);
+    EXPECT_TRUE(result.outcome.good()) << result.outcome.message;
+    EXPECT_TRUE(sameMenuContent(fromMemory, fromFile));
+    EXPECT_EQ(memorySink.texts(), fileSink.texts());
+}
+
 // The PES packets of a menu's PES form, each cut into packets of `pid`.
 Bytes menuPackets(TIGMenu& menu, std::uint16_t pid, Reporter& reporter) {
     const Bytes pes = *igsBytes(menu, IGSForm::Pes, reporter);
