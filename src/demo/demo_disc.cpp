@@ -113,7 +113,7 @@ TINDX demoIndex() {
     titles[0] = hdmvTitle(2, 0);
     titles[1] = hdmvTitle(3, 0);
     titles[2] = hdmvTitle(4, 1);
-    titles[2].accessType = 2;  // not reachable by title search
+    titles[2].accessType = 3;  // not reachable by title search, number hidden
     titles[3].objectType = kBdjObject;
     titles[3].playbackType = 1;
     titles[3].bdjName = "00001";

@@ -376,11 +376,13 @@ void DiscPlayer::titleKey(const PlayerKey& key) {
         ignored(key, "index.bdmv has no title " + std::to_string(title));
         return;
     }
+    // Players refuse a title whose access type has bit 0 set; bit 1 only
+    // hides its number while it plays.
     const std::uint8_t access = titles[title - 1].accessType;
-    if (access >= 2) {
+    if ((access & 1) != 0) {
         ignored(key, "title " + std::to_string(title) +
-                         " is not reached by title search (access type " + accessTypeText(access) +
-                         ")");
+                         " is not reached by title search (its access type is " +
+                         std::to_string(access) + ")");
         return;
     }
     if (object_ && objects_.objects[object_->object].titleSearchMask == 1) {

@@ -107,7 +107,7 @@ TEST(CliDump, IndexAndMovieObjectsAsGridRows) {
           "video_format\t1080p (6)\n", "first_playback\tHDMV\tMovie\t0\n",
           "top_menu\tHDMV\tInteractive\t1\n", "titles\t4 + 2 titles\n",
           "No.\tobject t.\ttitle search\tplayback t.\tOID/file\n",
-          "001\tHDMV\tPermitted\tMovie\t2\n", "003\tHDMV\tProhibited1\tInteractive\t4\n",
+          "001\tHDMV\tPermitted\tMovie\t2\n", "003\tHDMV\tProhibited2\tInteractive\t4\n",
           "004\tBD-J\tPermitted\tInteractive\t00001\n", "extension_data\tno ExtensionData()\n"}) {
         EXPECT_TRUE(has(index.out, line)) << line;
     }
@@ -129,7 +129,7 @@ TEST(CliDump, JsonCarriesTheRawValues) {
     EXPECT_EQ(json["app_info_bdmv"]["video_format"], 6);
     EXPECT_EQ(json["indexes"]["first_playback"]["hdmv_object_id"], 0);
     EXPECT_EQ(json["indexes"]["titles"].size(), 4u);
-    EXPECT_EQ(json["indexes"]["titles"][2]["access_type"], 2);
+    EXPECT_EQ(json["indexes"]["titles"][2]["access_type"], 3);
     EXPECT_EQ(json["indexes"]["titles"][3]["bdj_object_file"], "00001");
 
     const CliRun objects = cli({"dump", "--json", folder + "MovieObject.bdmv"});

@@ -334,7 +334,7 @@ TEST(DiscPlayer, MaskedKeysAreIgnoredAndSayWhy) {
         {"object", "topmenu", "ignored topmenu: menu call is masked by movie object 0"},
         {"object", "title:1", "ignored title:1: title search is masked by movie object 0"},
         {"access", "title:2",
-         "ignored title:2: title 2 is not reached by title search (access type Prohibited1)"},
+         "ignored title:2: title 2 is not reached by title search (its access type is 1)"},
         {"none", "title:9", "ignored title:9: index.bdmv has no title 9"},
         {"popup", "popup", "ignored popup: the menu of clip 00001 is always on"},
     };
@@ -344,7 +344,7 @@ TEST(DiscPlayer, MaskedKeysAreIgnoredAndSayWhy) {
         TestDisc disc = menuDisc(false, {{jumpTitle(1)}, {jumpTitle(2)}});
         const std::string name = c.name;
         disc.setTopMenu(1);
-        disc.index.indexes.titles[1].accessType = name == "access" ? 2 : 0;
+        disc.index.indexes.titles[1].accessType = name == "access" ? 1 : 0;
         disc.playlists[1].uoMask1 = name == "playlist" ? 1u << 31 : 0;
         disc.playlists[1].playList.playItems[0].uoMask1 = name == "playitem" ? 1u << 30 : 0;
         disc.menus["00001"].ics.pages[0].uoMask1 = name == "page" ? 1u << 16 : 0;
@@ -356,6 +356,14 @@ TEST(DiscPlayer, MaskedKeysAreIgnoredAndSayWhy) {
         EXPECT_EQ(run.starting("object").size(), 1u) << run.text();
         EXPECT_EQ(run.lines.back(), "stop keys used up");
     }
+    // Bit 1 of the access type only hides the title's number: the title is
+    // still reached by title search.
+    TempDir dir;
+    TestDisc disc = menuDisc(false, {{jumpTitle(1)}, {jumpTitle(2)}});
+    disc.setTopMenu(1);
+    disc.index.indexes.titles[1].accessType = 2;
+    const PlayRun run = playDisc(disc.write(dir.path()), "title:2");
+    EXPECT_TRUE(run.has("title 2")) << run.text();
 }
 
 TEST(DiscPlayer, AnUnmaskedTopMenuKeyStartsTheTopMenu) {

@@ -586,7 +586,7 @@ void BdmvTabTest::titleControlsStoreAtOnce() {
     // The title number list selects a title and shows it.
     pick(iv.cbTitleNo, 2);
     QCOMPARE(iv.sgTitles->gridRow(), 3);
-    QCOMPARE(iv.cbTitleAT->currentText(), QString("Prohibited1"));
+    QCOMPARE(iv.cbTitleAT->currentText(), QString("Prohibited2"));
     QCOMPARE(iv.cbTitlePBT->currentText(), QString("Interactive"));
     QCOMPARE(iv.cbTitleOID->currentText(), QString("4"));
 }
@@ -671,7 +671,7 @@ void BdmvTabTest::clickingATitleSelectsItAndShowsItsObject() {
     iv.sgTitles->setFocus();
     clickRow(iv.sgTitles, 3);
     QCOMPARE(iv.cbTitleNo->currentText(), QString("3"));
-    QCOMPARE(iv.cbTitleAT->currentText(), QString("Prohibited1"));
+    QCOMPARE(iv.cbTitleAT->currentText(), QString("Prohibited2"));
     QCOMPARE(ov.selectedObject(), 4);
     QCOMPARE(ov.sgObject->gridRow(), 5);
     QCOMPARE(w.window.cbObject->currentText(), QString("0004"));
