@@ -1,6 +1,7 @@
 // Playlists (.mpls): the reader survives any bytes; a playlist it accepted is
 // written, read back equal (but for the start addresses the writer lays out
-// anew) and written to the same bytes again.
+// anew, and the header's reserved bytes, which only a version 0300 file
+// keeps) and written to the same bytes again.
 #include "fuzz/fuzz_support.h"
 #include "playlist/playlist_file.h"
 
@@ -12,5 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          to.playListStart = from.playListStart;
                                          to.markStart = from.markStart;
                                          to.extensionDataStart = from.extensionDataStart;
+                                         // Kept only in a version 0300 file.
+                                         to.headerReserved = from.headerReserved;
                                      });
 }

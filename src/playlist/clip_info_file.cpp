@@ -138,10 +138,13 @@ void readCodingFields(ByteReader& r, TStreamCodingInfo& s) {
             s.ccFlag = (aspect >> 1) & 1;
             if (s.codingType == kHevcCoding) {
                 s.crFlag = aspect & 1;
+                s.hevcReservedAspectBits = (aspect >> 2) & 3;
                 const std::uint8_t range = r.readbyte();
                 s.dynamicRangeType = range >> 4;
                 s.colorSpace = range & 0xF;
-                s.hdrPlusFlag = r.readbyte() >> 7;
+                const std::uint8_t flags = r.readbyte();
+                s.hdrPlusFlag = flags >> 7;
+                s.hevcReservedBits = flags & 0x7F;
             } else {
                 r.skip(2);
             }
@@ -490,10 +493,12 @@ Bytes codingFields(const TStreamCodingInfo& s) {
                 w.byte(static_cast<std::uint32_t>(s.videoFormat & 0xF) << 4 | (s.frameRate & 0xF));
                 if (s.codingType == kHevcCoding) {
                     w.byte(static_cast<std::uint32_t>(s.aspectRatio & 0xF) << 4 |
+                           static_cast<std::uint32_t>(s.hevcReservedAspectBits & 3) << 2 |
                            static_cast<std::uint32_t>(s.ccFlag & 1) << 1 | (s.crFlag & 1));
                     w.byte(static_cast<std::uint32_t>(s.dynamicRangeType & 0xF) << 4 |
                            (s.colorSpace & 0xF));
-                    w.byte(static_cast<std::uint32_t>(s.hdrPlusFlag & 1) << 7);
+                    w.byte(static_cast<std::uint32_t>(s.hdrPlusFlag & 1) << 7 |
+                           (s.hevcReservedBits & 0x7F));
                 } else {
                     w.byte(static_cast<std::uint32_t>(s.aspectRatio & 0xF) << 4 |
                            static_cast<std::uint32_t>(s.ccFlag & 1) << 1);

@@ -102,10 +102,14 @@ struct TStreamCodingInfo {
     std::uint8_t dynamicRangeType = 0;  // 4 bits: 0 SDR, 1 HDR10, 2 Dolby Vision
     std::uint8_t colorSpace = 0;        // 4 bits: 1 BT.709, 2 BT.2020
     std::uint8_t hdrPlusFlag = 0;       // HDR10+
-    std::string isrcCountryCode;        // 2 characters
-    std::string isrcRegistrantCode;     // 3
-    std::string isrcRecordingYear;      // 2
-    std::string isrcRecordingNumber;    // 5
+    // The reserved bits around them (bits 3-2 of the aspect byte, the low 7
+    // bits of the HDR10+ byte), written back as read.
+    std::uint8_t hevcReservedAspectBits = 0;
+    std::uint8_t hevcReservedBits = 0;
+    std::string isrcCountryCode;      // 2 characters
+    std::string isrcRegistrantCode;   // 3
+    std::string isrcRecordingYear;    // 2
+    std::string isrcRecordingNumber;  // 5
     std::uint8_t presentationType = 0;
     std::uint8_t samplingFrequency = 0;
     std::string audioLanguage;  // 3 characters

@@ -83,6 +83,8 @@ void readAttributeFields(ByteReader& attributes, TSTNStream& stream) {
             const std::uint8_t flags = attributes.readbyte();
             stream.crFlag = flags >> 7;
             stream.hdrPlusFlag = (flags >> 6) & 1;
+            stream.hevcReservedBits = flags & 0x3F;
+            stream.hevcReservedByte = attributes.readbyte();
         }
     } else if (isAudioCoding(coding)) {
         const std::uint8_t byte = attributes.readbyte();
@@ -389,8 +391,9 @@ Bytes attributeFields(const TSTNStream& s) {
             w.byte(static_cast<std::uint32_t>(s.dynamicRangeType & 0xF) << 4 |
                    (s.colorSpace & 0xF));
             w.byte(static_cast<std::uint32_t>(s.crFlag & 1) << 7 |
-                   static_cast<std::uint32_t>(s.hdrPlusFlag & 1) << 6);
-            w.zeros(1);
+                   static_cast<std::uint32_t>(s.hdrPlusFlag & 1) << 6 |
+                   (s.hevcReservedBits & 0x3F));
+            w.byte(s.hevcReservedByte);
         } else if (isVideoCoding(s.codingType)) {
             w.byte(static_cast<std::uint32_t>(s.videoFormat & 0xF) << 4 | (s.frameRate & 0xF));
             w.zeros(3);
@@ -605,7 +608,7 @@ ReadOutcome parsePlaylist(ByteView data, std::string_view name, TMPLS& playlist)
     read.playListStart = r.readlong();
     read.markStart = r.readlong();
     read.extensionDataStart = r.readlong();
-    r.skip(20);
+    read.headerReserved = r.readbytes(20);
     read.appInfoLength = r.readlong();
     ByteReader appInfo = r.sub(read.appInfoLength);
     read.appInfoReserved = appInfo.readbyte();
@@ -655,7 +658,11 @@ Bytes playlistBytes(const TMPLS& p) {
     w.longword(playListStart);
     w.longword(markStart);
     w.longword(extensionStart);
-    w.zeros(20);
+    if (p.version == "0300" && p.headerReserved.size() == 20) {
+        w.bytes(p.headerReserved);
+    } else {
+        w.zeros(20);
+    }
     w.longword(static_cast<std::uint32_t>(appInfo.size()));
     w.bytes(appInfo);
     w.longword(static_cast<std::uint32_t>(playList.size()));

@@ -63,6 +63,10 @@ struct TSTNStream {
     std::uint8_t colorSpace = 0;        // 4 bits: 1 BT.709, 2 BT.2020
     std::uint8_t crFlag = 0;
     std::uint8_t hdrPlusFlag = 0;  // HDR10+
+    // The reserved bits around them (the flags byte's low 6 bits, the byte
+    // after it), written back as read.
+    std::uint8_t hevcReservedBits = 0;
+    std::uint8_t hevcReservedByte = 0;
     std::uint8_t presentationType = 0;
     std::uint8_t samplingFrequency = 0;
     std::string language;  // 3 characters
@@ -205,6 +209,9 @@ struct TMPLS {
     std::uint32_t playListStart = 58;
     std::uint32_t markStart = 68;
     std::uint32_t extensionDataStart = 0;  // 0 = none
+    // The 20 reserved bytes after the start addresses: written back as read
+    // in a version 0300 file, as zeros in the others.
+    Bytes headerReserved;
     std::uint32_t appInfoLength = 14;
     std::uint8_t appInfoReserved = 0;
     std::uint8_t playbackType = 1;  // 1 Sequential, 2 Random, 3 Shuffle

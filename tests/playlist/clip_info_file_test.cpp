@@ -539,6 +539,15 @@ TEST(ClipInfoFile, HevcStreamCodingInfo) {
     EXPECT_EQ(programStreamCells(0, hevc),
               (std::array<std::string, 4>{"1", "1011", "HEVC",
                                           "2160p, 23.976, 16:9, HDR10, BT.2020, CR, HDR10+"}));
+    // Reserved bits beside the flags come back as they were.
+    Bytes reserved = bytes;
+    const auto at = std::search(reserved.begin(), reserved.end(), coding.begin(), coding.end());
+    at[3] |= 0x0C;
+    at[5] |= 0x55;
+    TCLPI withReserved;
+    ASSERT_TRUE(parseClipInfo(reserved, "00000.clpi", withReserved).good());
+    EXPECT_EQ(clipInfoBytes(withReserved), reserved);
+
     hevc.crFlag = 0;
     hevc.hdrPlusFlag = 0;
     hevc.dynamicRangeType = 9;

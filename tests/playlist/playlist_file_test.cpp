@@ -264,6 +264,31 @@ TEST(PlaylistFile, HevcAttributesLayout) {
     EXPECT_EQ(playlistBytes(read), bytes);
 }
 
+// What a version 0300 file holds in bits the model does not name comes back
+// as it was: the header's reserved bytes and the HEVC attributes' reserved
+// bits.  Older versions keep writing zeros there.
+TEST(PlaylistFile, UltraHdReservedBitsAreKept) {
+    TMPLS p = test::playlistOf(1);
+    p.version = "0300";
+    p.playList.playItems[0].stn.video = {hevcStream()};
+    Bytes bytes = playlistBytes(p);
+    for (std::size_t at = 20; at < 40; ++at)
+        bytes[at] = static_cast<std::uint8_t>(at);
+    const Bytes attributes = hexBytes("05 24 81 12 00 00");
+    const auto found =
+        std::search(bytes.begin(), bytes.end(), attributes.begin(), attributes.end());
+    ASSERT_NE(found, bytes.end());
+    found[4] = 0x15;  // reserved bits beside CR and HDR10+
+    found[5] = 0x7E;  // the reserved byte after them
+    TMPLS read;
+    ASSERT_TRUE(parsePlaylist(bytes, "x.mpls", read).good());
+    EXPECT_EQ(playlistBytes(read), bytes);
+
+    read.version = "0200";
+    const Bytes older = playlistBytes(read);
+    EXPECT_EQ(Bytes(older.begin() + 20, older.begin() + 40), Bytes(20, 0));
+}
+
 TEST(PlaylistFile, StaticMetadataEditsOnlyItsFields) {
     TMPLS p = test::playlistOf(1);
     TStaticMetadata second = kRealMetadata;
