@@ -23,10 +23,10 @@
 #include "app/menu/menu_objects_view.h"
 #include "app/menu/menu_page_view.h"
 #include "app/menu/menu_tab.h"
+#include "app/player/disc_player_view.h"
 #include "app/playlist/playlist_items_view.h"
 #include "app/playlist/playlist_stn_view.h"
 #include "app/playlist/playlist_tab.h"
-#include "app/player/disc_player_view.h"
 #include "app/shell/main_window.h"
 #include "app/status/check_view.h"
 #include "app/status/status_tab.h"
@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
     }
 
     lumora::app::TfMain window;
+    // The pictures' edits (the menu made from nothing) are not kept.
+    window.saveQuestion = [](const QString&) { return lumora::app::SaveChoice::Discard; };
     window.startUp({disc + "/index.bdmv"});
     window.resize(size);
     window.show();

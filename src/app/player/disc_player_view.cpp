@@ -360,13 +360,15 @@ void DiscPlayerView::showState() {
     }
     if (const MenuSimulator* menu = player.menuOnScreen()) {
         const std::uint32_t button = setup_.registers->psr(kPsrSelectedButton);
-        lMenu->setText(QString("Menu of clip %1 (PID %2), page %3, button %4")
+        // One line for the menu, one for where it stands: the column is
+        // narrow, and a wrapped line would need the height of two.
+        lMenu->setText(QString("Menu of clip %1 (PID %2)\npage %3, button %4")
                            .arg(toQ(player.menuClip()))
                            .arg(toQ(pidText(player.menuPid())))
                            .arg(menu->page())
                            .arg(toQ(hexText(button, 4))));
     } else if (!player.menuClip().empty()) {
-        lMenu->setText(QString("Pop-up menu of clip %1 (PID %2): press \"Pop-up\"")
+        lMenu->setText(QString("Pop-up menu of clip %1 (PID %2)\npress \"Pop-up\"")
                            .arg(toQ(player.menuClip()))
                            .arg(toQ(pidText(player.menuPid()))));
     } else {

@@ -84,7 +84,7 @@ void DiscPlayerViewTest::playDiscRunsInThePlaceOfTheTabs() {
     // The page's in-effects took their half second.
     QCOMPARE(w.view().lTime->text(), QString("00:00:00.500 / 00:00:10.000"));
     QCOMPARE(w.view().lMenu->text(),
-             QString("Menu of clip 00001 (PID 0x1400), page 0, button 0000"));
+             QString("Menu of clip 00001 (PID 0x1400)\npage 0, button 0000"));
     QCOMPARE(w.view().lState->text(), QString("Playing"));
     // The page view shows the menu page the renderer drew: its buttons stand
     // on the built-in background, not on the black of an empty view.
@@ -105,7 +105,7 @@ void DiscPlayerViewTest::keysDriveTheRunAndTheRegisterPanelFollows() {
     w.click(w.view().bDown);
     QCOMPARE(w.window.registerPanel->hePSRval->text(), QString("00000001"));
     QCOMPARE(w.view().lMenu->text(),
-             QString("Menu of clip 00001 (PID 0x1400), page 0, button 0001"));
+             QString("Menu of clip 00001 (PID 0x1400)\npage 0, button 0001"));
     QCOMPARE(w.trace().mid(w.trace().indexOf("key down")),
              (QStringList{"key down", "psr 10 00000000 00000001", "button 0 0001"}));
     // The arrow keys on the page view are the same keys.
